@@ -327,7 +327,12 @@ void CommandDispatcher::CheckSetupTool()
 
 void CommandDispatcher::BatchStart()
 {
-    host_.BatchStarts();
+    if (!host_.BatchStarts()) {
+        // Nothing opened or run: the batch is disarmed, in the settings file too.
+        st_.UserSettings.setBatchOn(0);
+        (void)st_.SaveSettings();
+        return;
+    }
     st_.UserSettings.setBatchOn(1);
     OpeningConfig = -1;
     call(entries_.OpenConfig);

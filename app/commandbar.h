@@ -74,8 +74,9 @@ public:
     virtual void ClearBetSideCountLabel() = 0;
     virtual int BettingSeat() = 0;
     // A batch is about to open its first entry: the configurations it runs are kept as their files
-    // stand, to go back as they were when it ends.
-    virtual void BatchStarts() {}
+    // stand, to go back as they were when it ends. False when they cannot be kept (said): the batch
+    // does not start.
+    virtual bool BatchStarts() { return true; }
 };
 
 class CommandDispatcher {

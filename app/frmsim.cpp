@@ -28,6 +28,7 @@
 
 #include "ui/colors.h"
 #include "records/configfiles.h"
+#include "records/keptfiles.h"
 #include "state/entries.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
@@ -387,6 +388,11 @@ bool frmsim::Form_Load(const QString& commandLine, const QString& appFolder)
 
     if (!ReadSettings(appFolder))
         return false;
+    // What a MultiSim set, a batch or an index generation kept to put back at its end: a program
+    // that ended before then (a crash, a power cut, a session ended) left it on disk, and it goes
+    // back now, before any configuration is opened.
+    if (const std::string told = PutBackLeftOnDisk(st_.DataFolder); !told.empty())
+        Dialogs().information(this, Q(st_.AppTitle), Q(told));
 
     // The assistant's character; without it every assistant action is skipped.
     AgentChar_ = AssistantCharacter::Create(QStringLiteral("Sim Assistant"));
@@ -754,20 +760,23 @@ setup::JobChainPorts frmsim::JobPorts()
         if (Entries().cmdsim_click)
             Entries().cmdsim_click();
     };
-    p.putBack = [this](const ConfigFilesCopy& copy) { PutBackConfiguration(copy); };
+    p.putBack = [this](const ConfigFilesCopy& copy) { return PutBackConfiguration(copy); };
+    p.keepOnDisk = [this](Keeper keeper, const std::vector<ConfigFilesCopy>& copies) {
+        return KeepOnDisk(st_.DataFolder, keeper, copies);
+    };
     return p;
 }
 
-void frmsim::PutBackConfiguration(const ConfigFilesCopy& copy)
+bool frmsim::PutBackConfiguration(const ConfigFilesCopy& copy)
 {
     if (Status written = PutBackConfigFiles(st_.DataFolder, copy); !written) {
         kel::ShowMessage("The configuration \"" + copy.name + "\" could not be put back as it was before its runs: " +
                              written.message(),
                          this);
-        return;
+        return false;
     }
     if (!EqualsNoCase(copy.name, TrimField(st_.UserSettings.SimName())))
-        return;
+        return true;
     // The configuration in memory is that one: the records and the pages show it as its files
     // hold it again.
     const ConfigReadResult r = ReadConfigRecords(st_.DataFolder, copy.name, st_.SimParam, st_.SimSetup);
@@ -775,9 +784,10 @@ void frmsim::PutBackConfiguration(const ConfigFilesCopy& copy)
         kel::ShowMessage(r.status.message(), this);
     if (Entries().getcfg)
         Entries().getcfg();
+    return true;
 }
 
-void frmsim::BatchStarts()
+bool frmsim::BatchStarts()
 {
     // The entries the batch runs: 1, 2, ... up to the first unused one, each kept once.
     std::vector<ConfigFilesCopy> kept;
@@ -790,7 +800,13 @@ void frmsim::BatchStarts()
         if (ConfigFilesCopy copy; !seen && IsBareName(name) && KeepConfigFiles(st_.DataFolder, name, copy))
             kept.push_back(std::move(copy));
     }
-    jobChain_.BatchStarts(std::move(kept));
+    if (Status s = jobChain_.BatchStarts(std::move(kept)); !s) {
+        kel::ShowMessage("The batch cannot start: the configurations it runs cannot be kept to be put back when it "
+                         "ends. " + s.message(),
+                         this);
+        return false;
+    }
+    return true;
 }
 
 void frmsim::Timer2_Timer()

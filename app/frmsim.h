@@ -108,7 +108,7 @@ public:
     void SetAgentSound(bool on) override;
     void ClearBetSideCountLabel() override;
     int BettingSeat() override;
-    void BatchStarts() override;
+    bool BatchStarts() override;
 
     // The animated assistant presents a screen (once per run; see AssistantPresents) about
     // `window` (AppEntries::AssistantSay).
@@ -148,7 +148,7 @@ private:
     void cmdExit_Click();
     void ColourBalloonButton();
     bool ReloadConfiguration(const std::string& name);
-    void PutBackConfiguration(const ConfigFilesCopy& copy);
+    bool PutBackConfiguration(const ConfigFilesCopy& copy);
     setup::JobChainPorts JobPorts();
     void FillSetupLists(QWidget* pages);
     void PlaceAgent();

@@ -51,6 +51,7 @@
 #include "setup/launchwindows.h"
 #include "setup/pagelogic.h"
 #include "setup/setupform.h"
+#include "setup/setupconv.h"
 #include "setup/setuppages.h"
 #include "setup/startrun.h"
 #include "setup/statsprint.h"
@@ -118,6 +119,9 @@ private:
     void StartSim();
     // "Start Gen": the index generator over the configuration in the set-up pages.
     void StartGen();
+    // The set-up window's launch of a run (every run starts here). A refused one (its message
+    // shown) ends a MultiSim set as far as it went, and a batch. False when refused.
+    bool Launch();
 
     frmsim& w_;
     std::unique_ptr<setup::SetupForm> form_;
@@ -244,7 +248,9 @@ void SetupHost::Install()
             ConfigFilesCopy copy;
             if (Status st = KeepConfigFiles(s.DataFolder, name, copy); !st)
                 return st.message();
-            jobs.KeepFiles(std::move(copy));
+            if (Status st = jobs.KeepFiles(std::move(copy)); !st)
+                return "The MultiSim set cannot start: its configuration cannot be kept to be put back when the set "
+                       "ends. " + st.message();
             jobs.SetStarts(name, s.SimParam, s.SimSetup);
         } else if (const setup::SetBase* base = jobs.SetBaseOf(name)) {
             // A later run starts from the user's configuration, not from what the run before it
@@ -268,19 +274,24 @@ void SetupHost::Install()
         setup::LaunchState{st.IndexGenRun, st.AutoSimAfter, st.ExtendingRun, st.Results, st.SideBySide,
                            st.DozAvadePath, st.SimRunning},
         std::move(launch));
-    e.cmdsim_click = [this] {
-        Sync();
-        // A refused launch ends a MultiSim set as far as it went, and a batch.
-        if (!starter_->cmdsim_click() && w_.Jobs().LaunchRefused()) {
-            // The batch ended here: the settings file says so too, so no later start finds it armed.
-            if (Status s = State().SaveSettings(); !s)
-                ShowMessage(s.message(), QApplication::activeWindow());
-        }
-    };
+    e.cmdsim_click = [this] { Launch(); };
     e.StartSim = [this] { StartSim(); };
 
     Sync();
     form_->doseats();
+}
+
+bool SetupHost::Launch()
+{
+    Sync();
+    if (starter_->cmdsim_click())
+        return true;
+    if (w_.Jobs().LaunchRefused()) {
+        // The batch ended here: the settings file says so too, so no later start finds it armed.
+        if (Status s = State().SaveSettings(); !s)
+            ShowMessage(s.message(), QApplication::activeWindow());
+    }
+    return false;
 }
 
 void SetupHost::Sync()
@@ -406,17 +417,23 @@ void SetupHost::StartGen()
         return Dialogs().question(&w_, QString::fromStdString(title), QString::fromStdString(text));
     };
     // A run of the records as they stand: the pages take them first, since the launch stores the
-    // pages.
+    // pages. A refused one drops what a MultiSim set of the configuration kept at its start, as the
+    // start window's own launch does.
     hooks.launchRun = [this] {
         Sync();
         form_->getcfg();
-        return starter_->cmdsim_click();
+        return Launch();
     };
     hooks.showIndexWindow = [] { ShowIndexWindow(); };
     hooks.filesRefusal = [] { return setup::RunFilesRefusal(State().DataFolder, State().SimParam, State().SimSetup); };
     hooks.shoeRefusal = [] {
         const SimParamRecord& p = State().SimParam;
         return ind::CheckShoe(p, ind::DealtFraction(p.ShufflePoint(), p.Decks())).message;
+    };
+    // The generation's runs play on the Standard simulator's seat tabs.
+    hooks.burnRefusal = [] {
+        const SimParamRecord& p = State().SimParam;
+        return setup::BurnCardsRefusal(p, setup::SeatTabsOf(setup::kSimStandard, p.Players()));
     };
     StartIndexGenerator(ctx, hooks);
 }

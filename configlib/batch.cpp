@@ -7,6 +7,7 @@
 #include "base/text1252.h"
 #include "records/batchlist.h"
 #include "records/configfiles.h"
+#include "setup/multisim.h"
 #include "setup/setupconv.h"
 #include "ui/helpers.h"
 #include "setup/startrun.h"
@@ -120,26 +121,26 @@ std::string BatchEntryRefusal(const fs::path& dataFolder, const std::string& nam
     // And what its launch checks on the Setup page the configuration's records fill: the cards of
     // a modified shoe (a shoe of 1 to 8 decks always passes), and the rounds dealt per shoe for the
     // seats the page shows. A deck count of 0 leaves the page's spinner as it was: not judged here.
-    if (param.PayoffSwitch(23) != 0) { // "Use modified shoe"
-        int cards = 0;
-        for (size_t v = 0; v < 10; ++v)
-            cards += param.ShoeCounts(v);
-        if (std::string no = setup::ShoeSizeRefusal(cards); !no.empty())
+    const int shoeCards = setup::ShoeCardsOf(param);
+    if (param.PayoffSwitch(23) != 0) // "Use modified shoe"
+        if (std::string no = setup::ShoeSizeRefusal(shoeCards); !no.empty())
             return no;
-    }
-    // A MultiSim set whose slots cannot be counted (a step of 0).
+    // A MultiSim set whose slots cannot be counted (a step of 0), or whose runs the Setup page
+    // cannot hold, as its start refuses it.
     if (std::string problem; MultiSimCount(param, &problem) <= 1 && !problem.empty())
         return problem;
+    SimSetupRecord seats;
+    const ConfigReadResult r = ReadConfigRecords(dataFolder, name, param, seats);
+    if (!r.status)
+        return r.status.message();
+    if (std::string no = multisim::SetRefusal(param, seats); !no.empty())
+        return no;
     if (param.Decks() < 1)
         return {};
-    const int seatTabs = setup::IsMultiSeatType(param.SimType()) ? std::clamp<int>(param.Players(), 1, 7) : 2;
-    int cards = 52 * param.Decks();
-    if (param.PayoffSwitch(23) != 0) {
-        cards = 0;
-        for (size_t v = 0; v < 10; ++v)
-            cards += param.ShoeCounts(v);
-    }
-    if (std::string no = setup::BurnCardsRefusal(param.BurnCards(), cards, seatTabs); !no.empty())
+    // The seat tabs as the Setup page shows them: its players' spinner holds the seat record's
+    // count (the main record's without a seat record).
+    const int seatTabs = setup::SeatTabsOf(param.SimType(), r.setupRead ? seats.Players() : param.Players());
+    if (std::string no = setup::BurnCardsRefusal(param, seatTabs); !no.empty())
         return no;
     return setup::RoundsPerShoeRefusal(param.Decks(), seatTabs, param.RoundsPerShoe());
 }

@@ -218,6 +218,12 @@ std::string BringIntoPlayableRange(SimParamRecord& param)
                                 std::to_string(dealt) + ".");
         }
     }
+    if (const int16_t burn = param.BurnCards(),
+        under = static_cast<int16_t>(BurnCardsUnderShufflePoint(burn, param.ShufflePoint(), param.RoundsPerShoe()));
+        under != burn) {
+        param.setBurnCards(under);
+        sentences.push_back(BurnCardsUnderShufflePointText(burn, param.ShufflePoint(), under));
+    }
     // A number typed past a float's range was stored as infinity: the largest number of its sign.
     const float most = std::numeric_limits<float>::max();
     if (const float v = param.RiskAversion(); std::isinf(v)) {
@@ -257,6 +263,19 @@ std::string BringIntoPlayableRange(SimParamRecord& param)
     for (const std::string& s : sentences)
         changed += (changed.empty() ? "" : " ") + s;
     return changed;
+}
+
+int BurnCardsUnderShufflePoint(int burn, int shufflePoint, int roundsPerShoe)
+{
+    if (shufflePoint <= 0 || roundsPerShoe >= 1 || burn < shufflePoint)
+        return burn;
+    return shufflePoint - 1;
+}
+
+std::string BurnCardsUnderShufflePointText(int was, int shufflePoint, int now)
+{
+    return "Burn Cards was " + std::to_string(was) + ", not fewer than the " + std::to_string(shufflePoint) +
+           (shufflePoint == 1 ? " card" : " cards") + " of Shuffle Point/Cards; it is now " + std::to_string(now) + ".";
 }
 
 std::string PlayableRangeNotice(const std::string& what, const std::string& changed)

@@ -47,12 +47,21 @@ struct ConfigReadResult {
 // spinner wrote, a Risk Aversion Ratio or a custom true-count factor of infinity, stored for a
 // number typed past a float's range, and a shuffle point past the shoe's cards or burn cards past
 // those dealt before the shuffle point, which the Setup page cannot show (it would show another
-// number and store that). Each is brought into range in `param` (no burn cards; the largest number
-// of its sign; the last card of the shoe; the cards dealt before the shuffle point), and the fields
+// number and store that), or burn cards not below a shuffle point the shoe is dealt to. Each is
+// brought into range in `param` (no burn cards; the largest number of its sign; the last card of
+// the shoe; the cards dealt before the shuffle point; BurnCardsUnderShufflePoint), and the fields
 // changed are told by the names the windows show, one sentence a field, each capitalised ("Burn
 // Cards was -26; it is now 0."), the seats and rows a per-seat field was changed in named in its
 // sentence; "" when nothing changed.
 std::string BringIntoPlayableRange(SimParamRecord& param);
+// Burn cards stay below the shuffle point (the cards left behind the cut card) wherever the shoe
+// is dealt to it: `burn` when it is below `shufflePoint`, else the shuffle point - 1. A shuffle
+// point of 0 (the shoe dealt to its last card) or a fixed number of rounds per shoe
+// (`roundsPerShoe` >= 1, the shuffle point not dealt to) leaves the burn cards as they are.
+int BurnCardsUnderShufflePoint(int burn, int shufflePoint, int roundsPerShoe);
+// The sentence that tells such a change ("Burn Cards was 100, not fewer than the 78 cards of
+// Shuffle Point/Cards; it is now 77.").
+std::string BurnCardsUnderShufflePointText(int was, int shufflePoint, int now);
 // The notice of such a change, `what` naming the configuration ("The configuration \"Walk\""): ""
 // when `changed` is "".
 std::string PlayableRangeNotice(const std::string& what, const std::string& changed);

@@ -11,6 +11,7 @@
 #include "records/betstrategy.h"
 #include "records/configfiles.h"
 #include "records/customamounts.h"
+#include "records/keptfiles.h"
 #include "records/strategyfile.h"
 #include "run/startsim.h"
 #include "strategy/play/library.h"
@@ -54,15 +55,19 @@ bool PreSimulation(const IndexGenContext& c, const IndexGenHooks& h, int16_t sta
     c.param.setSimType(0);
     c.setup.setBetStrat(0, kFlatBetStrategy);
     c.simAbort = 0;
-    const double millions = RoundHalfEven(c.param.Rounds() / 1e6);
-    c.param.setRounds(PreSimRounds(c.param.IndexSpeed(), c.param.Rounds()));
+    const double rounds = c.param.Rounds();
+    const int16_t engineSwitch = c.param.EngineSwitch();
+    const double millions = RoundHalfEven(rounds / 1e6);
+    c.param.setRounds(PreSimRounds(c.param.IndexSpeed(), rounds));
     if (Status s = WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup); !s && h.showMessage)
         h.showMessage(s.message());
     c.playStratNo = c.setup.PlayStrat(0);
     Call(h.loadStrategy);
     const bool played = !h.launchRun || h.launchRun();
-    c.param.setEngineSwitch(0);
-    c.param.setRounds(millions * 1e6);
+    // A run leaves the rounds in whole millions and the engine switch cleared; a refused launch
+    // ran nothing, and gives the configuration back as it was.
+    c.param.setEngineSwitch(played ? int16_t{0} : engineSwitch);
+    c.param.setRounds(played ? millions * 1e6 : rounds);
     c.setup.setBetStrat(0, startBet);
     c.param.setSimType(3);
     c.settings.setBatchIndex(batch);
@@ -81,6 +86,40 @@ bool PreSimulation(const IndexGenContext& c, const IndexGenHooks& h, int16_t sta
     Call(h.saveConfig);
     return true;
 }
+
+// The configuration's files as the generation found them, kept on disk from the first time it
+// writes a state of its own into them (the pre-simulation's, the automatic simulation's) to its
+// end: a program ended in between puts them back at its next start.
+class KeptWhileGenerating {
+public:
+    explicit KeptWhileGenerating(const IndexGenContext& c) : c_(c) {}
+    KeptWhileGenerating(const KeptWhileGenerating&) = delete;
+    KeptWhileGenerating& operator=(const KeptWhileGenerating&) = delete;
+    ~KeptWhileGenerating()
+    {
+        if (kept_)
+            (void)KeepOnDisk(c_.dataFolder, Keeper::Generation, {});
+    }
+    Status Keep()
+    {
+        if (kept_)
+            return Status::Ok();
+        ConfigFilesCopy copy;
+        if (Status s = KeepConfigFiles(c_.dataFolder, c_.settings.SimName(), copy); !s)
+            return s;
+        if (Status s = KeepOnDisk(c_.dataFolder, Keeper::Generation, {copy}); !s)
+            return s;
+        kept_ = true;
+        return Status::Ok();
+    }
+
+private:
+    const IndexGenContext& c_;
+    bool kept_ = false;
+};
+
+constexpr const char* kNotKept =
+    "the configuration's files cannot be kept to be put back should the program end before the index generator does. ";
 
 } // namespace
 
@@ -172,6 +211,13 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
                           " Check \"Skip RA PreSim\" on the Indexes page, or put the program's own file back, and start "
                           "again.");
         }
+    // The runs the generation launches (the pre-simulation, the automatic simulation) are Standard
+    // runs of these records: burn cards their launch would refuse are refused before anything is
+    // asked.
+    const bool preSim = ra && c.param.SkipRAPreSim() == 0;
+    if ((preSim || c.param.AutoSim() != 0) && h.burnRefusal)
+        if (const std::string no = h.burnRefusal(); !no.empty())
+            return refuse(no);
     if (c.param.CreateStrategy() != 0 && !compDep) {
         const std::optional<int16_t> n = ChooseIndexStrategyNumber(c, h);
         if (!n) {
@@ -198,12 +244,14 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
         Call(h.getcfg);
         return IndexGenEnd::Refused;
     };
-    const bool preSim = ra && c.param.SkipRAPreSim() == 0;
+    KeptWhileGenerating kept(c);
     if (preSim) {
         Call(h.saveConfig);
         Call(h.doseats);
         Call(h.saveConfig);
         startBet = c.setup.BetStrat(0);
+        if (Status s = kept.Keep(); !s)
+            return refuse(std::string("The index generator cannot start: ") + kNotKept + s.message());
         if (!PreSimulation(c, h, startBet))
             return preSimRefused();
     }
@@ -224,8 +272,13 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
     c.multiPassDone = 0;
     ReadStrategy(c.dataFolder, c.setup.PlayStrat(0), c.strategy);
     Call(h.saveConfig);
-    const bool autoSim = c.param.AutoSim() != 0;
+    bool autoSim = c.param.AutoSim() != 0;
     restore();
+    if (Status s = autoSim ? kept.Keep() : Status::Ok(); !s) {
+        autoSim = false;
+        if (h.showMessage)
+            h.showMessage(std::string("The generated strategy is not simulated: ") + kNotKept + s.message());
+    }
     if (autoSim) {
         c.param.setSimType(0);
         c.settings.setBatchIndex(1);

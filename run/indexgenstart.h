@@ -3,7 +3,9 @@
 // snapshot of the configuration (temp.zra, temp.cfa), chooses the number of the strategy file to
 // create, runs the risk-averse pre-simulation when asked, shows the index window (twice in a
 // multi-pass risk-averse generation), restores the snapshot and, with "Auto Sim", simulates the
-// generated strategy. The windows and the runs it starts come in through the hooks.
+// generated strategy. The windows and the runs it starts come in through the hooks. From the
+// first time it writes a state of its own into the configuration's files to its end, it keeps
+// them as it found them on disk (Keeper::Generation), for a program ended midway to put back.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -59,6 +61,10 @@ struct IndexGenHooks {
     // What the index window's own start would refuse in a table run (the shoe's cards, the start
     // card), asked before anything is written, simulated or asked: "" or the refusal.
     std::function<std::string()> shoeRefusal;
+    // What the launch of the pre-simulation or of the automatic simulation (a Standard run of the
+    // records) would refuse in the burn cards, asked with the checks above when either will run:
+    // "" or the refusal.
+    std::function<std::string()> burnRefusal;
 };
 
 enum class IndexGenEnd { Refused, Terminated, Done };

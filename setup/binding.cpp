@@ -384,8 +384,11 @@ bool SetupForm::StoreConfig()
     storeIndexes();
     storeComplexErrorsAndSessions();
 
-    // Configuration page.
+    // Configuration page. The players and the seats go with the player count, as the seat tabs
+    // store them: a saved configuration reopens with the Players that come and go and Your Seat
+    // the page showed.
     S().setI16(1084, static_cast<int16_t>(m.spin(9)));
+    storePlayers();
     S().setI16(1497, static_cast<int16_t>(m.checkValue("optrox")));
     P().setByte(1147, static_cast<uint8_t>(std::clamp(m.spin(0), 0, 255)));
     P().setI16(1148, static_cast<int16_t>(m.spin(10)));

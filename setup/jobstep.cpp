@@ -75,10 +75,15 @@ void JobChain::Timer2_Timer()
         ports_.cmdsim_click();
 }
 
-void JobChain::KeepFiles(ConfigFilesCopy copy)
+Status JobChain::KeepFiles(ConfigFilesCopy copy)
 {
-    if (!kept_)
-        kept_ = std::move(copy);
+    if (kept_)
+        return Status::Ok();
+    if (ports_.keepOnDisk)
+        if (Status s = ports_.keepOnDisk(Keeper::Set, {copy}); !s)
+            return s;
+    kept_ = std::move(copy);
+    return Status::Ok();
 }
 
 void JobChain::SetStarts(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup)
@@ -91,18 +96,28 @@ const SetBase* JobChain::SetBaseOf(const std::string& name) const
     return setBase_ && setBase_->name == name ? &*setBase_ : nullptr;
 }
 
-void JobChain::BatchStarts(std::vector<ConfigFilesCopy> kept)
+Status JobChain::BatchStarts(std::vector<ConfigFilesCopy> kept)
 {
+    if (ports_.keepOnDisk)
+        if (Status s = ports_.keepOnDisk(Keeper::Batch, kept); !s)
+            return s;
     batchKept_ = std::move(kept);
+    return Status::Ok();
 }
 
 void JobChain::PutBackBatch()
 {
     const std::vector<ConfigFilesCopy> kept = std::move(batchKept_);
     batchKept_.clear();
+    if (kept.empty())
+        return;
+    bool back = true;
     for (const ConfigFilesCopy& copy : kept)
         if (ports_.putBack)
-            ports_.putBack(copy);
+            back = ports_.putBack(copy) && back;
+    // What could not be put back stays on disk for the next start to try again.
+    if (back && ports_.keepOnDisk)
+        (void)ports_.keepOnDisk(Keeper::Batch, {});
 }
 
 void JobChain::PutBack()
@@ -112,8 +127,9 @@ void JobChain::PutBack()
         return;
     const ConfigFilesCopy copy = std::move(*kept_);
     kept_.reset();
-    if (ports_.putBack)
-        ports_.putBack(copy);
+    const bool back = !ports_.putBack || ports_.putBack(copy);
+    if (back && ports_.keepOnDisk)
+        (void)ports_.keepOnDisk(Keeper::Set, {});
 }
 
 bool JobChain::LaunchRefused()

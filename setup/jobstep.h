@@ -14,7 +14,9 @@
 #include <optional>
 #include <vector>
 
+#include "base/status.h"
 #include "records/configfiles.h"
+#include "records/keptfiles.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
 #include "records/usersettings.h"
@@ -40,8 +42,12 @@ struct JobChainPorts {
     std::function<void()> cmdsim_click{};
     // Puts the files of a configuration whose set or batch entry has ended back as they were kept,
     // and, when it is the configuration in memory, reads it again into the records and the set-up
-    // pages.
-    std::function<void(const ConfigFilesCopy&)> putBack{};
+    // pages. False when the files could not be written (said).
+    std::function<bool(const ConfigFilesCopy&)> putBack{};
+    // Keeps on disk, until the set or the batch has put them back, the copies it puts back when it
+    // ends (an empty list: none left to put back), so that a program ended midway puts them back
+    // at its next start (KeepOnDisk).
+    std::function<Status(Keeper, const std::vector<ConfigFilesCopy>&)> keepOnDisk{};
 };
 
 // The records every run of a MultiSim set applies its values to: the configuration as the user
@@ -78,14 +84,16 @@ public:
     void Timer2_Timer();
 
     // A MultiSim set is about to write its first run into its configuration: the configuration's
-    // files as they stand (`copy`, just saved by the start of the run) are kept, to go back when the
-    // set has ended.
-    void KeepFiles(ConfigFilesCopy copy);
+    // files as they stand (`copy`, just saved by the start of the run) are kept, in memory and on
+    // disk, to go back when the set has ended. Fails when they cannot be kept on disk: the set
+    // must not start then. A copy kept already stays.
+    Status KeepFiles(ConfigFilesCopy copy);
     bool FilesKept() const { return kept_.has_value(); }
     // A batch is about to open its first entry: the files of the configurations it runs, as they
     // stand before it opens any, go back when the batch has ended (completed, aborted or refused),
-    // after whatever sets its entries ran.
-    void BatchStarts(std::vector<ConfigFilesCopy> kept);
+    // after whatever sets its entries ran. Kept on disk too; fails (nothing kept) when they cannot
+    // be: the batch must not start then.
+    Status BatchStarts(std::vector<ConfigFilesCopy> kept);
     // The first run of a MultiSim set of configuration `name` is about to apply its values: the
     // records as they stand are what every run of the set applies its own values to.
     void SetStarts(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup);

@@ -5,6 +5,9 @@
 #include "base/datafolder.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
+#include "records/configfiles.h"
+#include "setup/setupconv.h"
+#include "setup/startrun.h"
 
 namespace kel::multisim {
 
@@ -204,18 +207,14 @@ std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
 
     const int decks = std::max<int>(param.Decks(), 1);
     // The shoe a run deals: the modified shoe's cards, or the decks'.
-    int shoeCards = 52 * decks;
-    if (param.PayoffSwitch(23) != 0) {
-        shoeCards = 0;
-        for (size_t r = 0; r < 10; ++r)
-            shoeCards += param.ShoeCounts(r);
-    }
+    const int shoeCards = param.PayoffSwitch(23) != 0 ? setup::ShoeCardsOf(param) : 52 * decks;
     const int burn = param.BurnCards();
     for (int32_t k = 1; k <= runs; ++k) {
         const std::vector<RunValue> values = ValuesOfRun(param, k);
         int players = setup.Players();
         int shufflePoint = param.ShufflePoint();
-        bool pointRule = false, playersRule = false;
+        int roundsPerShoe = param.RoundsPerShoe();
+        bool pointRule = false, playersRule = false, roundsRule = false;
         for (const RunValue& v : values) {
             if (v.code == kPlayers) {
                 players = v.value;
@@ -224,6 +223,10 @@ std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
             if (v.code == kShufflePoint) {
                 shufflePoint = v.value;
                 pointRule = true;
+            }
+            if (v.code == kRoundsPerShoe) {
+                roundsPerShoe = v.value;
+                roundsRule = true;
             }
         }
         for (const RunValue& v : values) {
@@ -249,8 +252,17 @@ std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
                    (decks == 1 ? " deck" : " decks") + ", fewer than the " + std::to_string(burn) +
                    " of Burn Cards. Lower Burn Cards on the Setup page or change the rule's range in the MultiSim "
                    "window, and start again.";
-        const int seatTabs = param.SimType() == 1 || param.SimType() == 4 ? std::clamp(players, 1, 7) : 2;
-        const int most = std::max(shoeCards - 6 * (seatTabs + 1), 0);
+        // Burn cards stay below a shuffle point the shoe is dealt to: a run that would lower them
+        // is refused rather than played with fewer than the user set.
+        if ((pointRule || roundsRule) && BurnCardsUnderShufflePoint(burn, shufflePoint, roundsPerShoe) != burn)
+            return "The MultiSim rule " + std::string(pointRule ? "Shuffle Point/Cards" : "Rounds/Shoe") + " gives run " +
+                   std::to_string(k) + " of the set " + std::to_string(pointRule ? shufflePoint : roundsPerShoe) +
+                   ", at which the shoe is dealt to a shuffle point of " + std::to_string(shufflePoint) +
+                   (shufflePoint == 1 ? " card" : " cards") + ", not more than the " + std::to_string(burn) +
+                   " of Burn Cards. Lower Burn Cards on the Setup page or change the rule's range in the MultiSim "
+                   "window, and start again.";
+        const int seatTabs = setup::SeatTabsOf(param.SimType(), players);
+        const int most = std::max(setup::MostBurnCards(shoeCards, seatTabs), 0);
         if (playersRule && burn > most)
             return "The MultiSim rule Players gives run " + std::to_string(k) + " of the set " +
                    std::to_string(players) + ", at which Burn Cards of " + std::to_string(burn) + " is more than the " +

@@ -4,6 +4,7 @@
 
 #include "base/text1252.h"
 #include "base/vbnum.h"
+#include "records/configfiles.h"
 #include "setup/setupconv.h"
 #include "setup/setupform.h"
 
@@ -28,15 +29,16 @@ void SetupForm::doseats()
     m.setText("vtab3", m.text("vtab5"));
     m.setText("VTab9", m.text("vtab5"));
 
-    // The burn cards stay as the user set them: a number the run cannot deal after (too few cards
-    // left for a round at this table) is refused by name when the run starts, never cut here.
+    // Burn cards that leave too few cards for a round at this table are refused by name when the
+    // run starts, never cut here. Those not below the shuffle point the shoe is dealt to come down
+    // under it, said when the user's change brought them there.
     int decks = m.spin(0);
+    const int burn = m.spin(12);
+    const int under = BurnCardsUnderShufflePoint(burn, m.spin(10), m.spin(13));
+    if (under != burn && m.setSpin(12, under) && LoadingCfg == 0)
+        message(BurnCardsUnderShufflePointText(burn, m.spin(10), under));
 
-    if (seatSpinnersLoaded_) {
-        P().setByte(1117, static_cast<uint8_t>(std::clamp(n, 0, 255)));
-        P().setI16(3715, static_cast<int16_t>(m.spin(14)));
-        P().setI16(3719, static_cast<int16_t>(std::min(m.spin(82), n)));
-    }
+    storePlayers();
 
     if (decks > 1 || m.spin(13) > 7)
         m.setSpinMax(13, RoundsPerShoeMax(decks, m.tabCount("vtab5")));
@@ -62,6 +64,16 @@ void SetupForm::doseats()
     for (const char* t : {"vtab5", "vtab3", "VTab9"})
         if (m.tabCount(t) < m.currentTab(t) + 1)
             m.setCurrentTab(t, m.tabCount(t) - 1);
+}
+
+void SetupForm::storePlayers()
+{
+    if (!seatSpinnersLoaded_)
+        return;
+    const int n = model_.spin(9);
+    P().setByte(1117, static_cast<uint8_t>(std::clamp(n, 0, 255)));
+    P().setI16(3715, static_cast<int16_t>(model_.spin(14)));
+    P().setI16(3719, static_cast<int16_t>(std::min(model_.spin(82), n)));
 }
 
 void ShowCardRanges(SetupModel& m)

@@ -271,6 +271,8 @@ std::string SeatTabCaption(int simType, int players)
     return cap;
 }
 
+int SeatTabsOf(int simType, int players) { return IsMultiSeatType(simType) ? std::clamp(players, 1, 7) : 2; }
+
 int RoundsPerShoeMax(int decks, int tabCount)
 {
     double perRound = Fix(2.8 * (tabCount + 1) + 0.99);

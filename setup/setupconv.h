@@ -108,6 +108,9 @@ bool ParseInt16(std::string_view text, int16_t& out);
 
 // Seat tabs.
 std::string SeatTabCaption(int simType, int players);
+// The number of seat tabs of that caption: the players' (1 to 7) at a multi-seat table, else the
+// two of "Sim Player|Other Players".
+int SeatTabsOf(int simType, int players);
 bool IsMultiSeatType(int simType);
 int RoundsPerShoeMax(int decks, int tabCount);
 int HelpContextForPage(int page);

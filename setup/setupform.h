@@ -137,6 +137,9 @@ private:
     bool boxTakes(const std::string& name, int index, size_t offset, double v);
 
     // Seat tabs.
+    // The players at the table, Players that come and go and Your Seat (not past the players) as
+    // the Configuration page shows them, into SimParam.
+    void storePlayers();
     void seatFrame(const char* tabs, int ownPage, int& global, int& shown, void (SetupForm::*load)(int));
     void loadPlayingSeat(int tab);
     void loadBettingSeat(int tab);

@@ -185,6 +185,22 @@ std::string BurnCardsRefusal(int burn, int shoeCards, int seatTabs)
            " cards can burn and still deal a round at this table. Lower Burn Cards on the Setup page and start again.";
 }
 
+int ShoeCardsOf(const SimParamRecord& param)
+{
+    if (param.PayoffSwitch(23) == 0) // "Use modified shoe"
+        return 52 * param.Decks();
+    int cards = 0;
+    for (size_t v = 0; v < 10; ++v)
+        cards += param.ShoeCounts(v);
+    return cards;
+}
+
+std::string BurnCardsRefusal(const SimParamRecord& param, int seatTabs)
+{
+    const int burn = BurnCardsUnderShufflePoint(param.BurnCards(), param.ShufflePoint(), param.RoundsPerShoe());
+    return BurnCardsRefusal(burn, ShoeCardsOf(param), seatTabs);
+}
+
 int MinRoundsPerShoe(int decks, int seatTabs)
 {
     if (seatTabs < 1)

@@ -47,6 +47,13 @@ BlockPlan PlanBlocksKeepingFirst(int32_t storedFirst, int32_t limit, bool extend
 // refused by name when a run starts ("" when it can be dealt).
 int MostBurnCards(int shoeCards, int seatTabs);
 std::string BurnCardsRefusal(int burn, int shoeCards, int seatTabs);
+// The cards of the shoe a run of `param` deals: the modified shoe's when "Use modified shoe" is
+// ticked, else the decks'.
+int ShoeCardsOf(const SimParamRecord& param);
+// The same check read from the record alone, for a table of `seatTabs` seat tabs: the burn cards
+// as the launch finds them once the seat tabs have brought them below the shuffle point
+// (BurnCardsUnderShufflePoint), and the shoe the run deals. "" or the launch's refusal.
+std::string BurnCardsRefusal(const SimParamRecord& param, int seatTabs);
 
 // The least rounds per shoe a table of `decks` decks and `seatTabs` betting tabs must deal.
 int MinRoundsPerShoe(int decks, int seatTabs);

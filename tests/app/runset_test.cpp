@@ -34,9 +34,12 @@
 #include "base/text1252.h"
 #include "configlib/configlibrary.h"
 #include "records/configfiles.h"
+#include "records/keptfiles.h"
+#include "base/datafolder.h"
 #include "setup/frminc.h"
 #include "setup/multisim.h"
 #include "setup/setupform.h"
+#include "setup/startrun.h"
 #include "state/entries.h"
 #include "stats/window/frmsimout.h"
 #include "startwindow_fixture.h"
@@ -112,27 +115,19 @@ std::string Bytes(const fs::path& file)
     return b;
 }
 
-// The file holds `before`, byte for byte; where it does not, the first offsets that differ.
-// `before` with the fields the start of a run stores from the Setup page's seats as the page shows
-// them (`c`): the players at the table, Players that come and go and Your Seat (.zra), and the
-// seat tabs left empty (.cfa). A Save stores these only as the seat tabs last stored them; every
-// run's start, a single run's too, stores them as the page shows them.
-std::string AsStartStoresIt(std::string before, bool seats, int simType, int players, int seat, int comeAndGo)
+// The seat file `before` with the field the start of a run stores from the Setup page's seats as
+// the page shows them: the seat tabs left empty. A Save leaves it as the last start stored it.
+// (The players at the table, Players that come and go and Your Seat go into the .zra at every
+// Save as at every start.)
+std::string AsStartStoresIt(std::string before, int simType, int players)
 {
-    auto put16 = [&](size_t at, int v) {
-        before[at] = static_cast<char>(v & 0xff);
-        before[at + 1] = static_cast<char>((v >> 8) & 0xff);
-    };
-    if (seats) {
-        put16(1442, 7 - (simType == 1 ? players : 2));
-    } else {
-        before[1117] = static_cast<char>(players);
-        put16(3715, std::min(comeAndGo, players - 1));
-        put16(3719, std::min(seat, players));
-    }
+    const int v = 7 - (simType == 1 ? players : 2);
+    before[1442] = static_cast<char>(v & 0xff);
+    before[1443] = static_cast<char>((v >> 8) & 0xff);
     return before;
 }
 
+// The file holds `before`, byte for byte; where it does not, the first offsets that differ.
 ::testing::AssertionResult SameBytes(const fs::path& file, const std::string& before)
 {
     const std::string now = Bytes(file);
@@ -161,6 +156,13 @@ struct PageConfig {
 bool MultiSeat(int simType) { return simType == 1; }
 // The burn cards the start of a run deals at the table of `players` players.
 int MostBurn(int decks, int simType, int players) { return 52 * decks - 6 * ((MultiSeat(simType) ? players : 2) + 1); }
+// Burn cards below the shuffle point `c` deals to (none, with a fixed number of rounds per shoe),
+// which every run deals as set.
+void BurnBelowTheShufflePoint(PageConfig& c, int point)
+{
+    if (!c.fixedRounds && point > 0)
+        c.burn = std::min(c.burn, point - 1);
+}
 
 // A set to try: its slots, and the run (and engine call) at which the user aborts it, 0 for none.
 struct SetCase {
@@ -197,9 +199,11 @@ Slot MakeSlot(std::mt19937& gen, int code, PageConfig& c)
         const int from = Between(gen, 0, top / 2);
         const int step = Between(gen, 1, std::max(top / 3, 1));
         const int to = std::min(top, from + step * Between(gen, 1, 2));
-        // Burn cards dealt before every run's shuffle point, often past some of them.
+        // Burn cards dealt before every run's shuffle point, and below it.
         c.burn = Between(gen, 0, std::max(0, std::min(52 * c.decks - to, MostBurn(c.decks, c.simType, c.mostPlayers))));
+        BurnBelowTheShufflePoint(c, from > 0 ? from : step); // the least shuffle point a run deals to
         c.point = std::min(c.point, 52 * c.decks - c.burn);
+        BurnBelowTheShufflePoint(c, c.point);
         return {code, from, std::max(to, from + step), step};
     }
     case multisim::kRoundsPerShoe: {
@@ -261,6 +265,7 @@ PageConfig MakeConfig(std::mt19937& gen)
     c.comeAndGo = Between(gen, 0, c.players - 1);
     c.point = Between(gen, 0, 52 * c.decks - 1);
     c.burn = Between(gen, 0, std::max(0, std::min(52 * c.decks - c.point, MostBurn(c.decks, c.simType, c.players))));
+    BurnBelowTheShufflePoint(c, c.point);
     c.h17 = gen() % 2 == 1;
     c.das = gen() % 2 == 1;
     c.ls = gen() % 2 == 1;
@@ -284,6 +289,43 @@ protected:
             delete s;
         SetMessageClock({});
         StartWindowFixture::TearDown();
+        if (!ended_.empty())
+            fs::remove_all(ended_);
+    }
+
+    // The data folder as a program that ends at this moment (a crash, a power cut, a session
+    // ended) leaves it.
+    void NoteTheFolderAsAnEndLeavesIt()
+    {
+        ended_ = fs::path(dir.string() + "-ended");
+        fs::remove_all(ended_);
+        fs::copy(dir, ended_, fs::copy_options::recursive);
+    }
+    // The program ended where NoteTheFolderAsAnEndLeavesIt saw the folder, and is started again on it.
+    void StartAgainAfterTheEnd()
+    {
+        ASSERT_FALSE(ended_.empty()) << "the program never ended midway";
+        while (frmsimout* s = StatsWindow())
+            delete s;
+        w.reset();
+        State().CloseAllFiles();
+        fs::remove_all(dir);
+        fs::copy(ended_, dir, fs::copy_options::recursive);
+        fs::remove_all(ended_);
+        ended_.clear();
+        test::FreshProgramState(dialogs);
+        SetMessageClock([this] { return clock_ += 10; });
+        dialogs.messages.clear();
+        WireEntries();
+        Start();
+        PlayOnTheTestEngine();
+    }
+    static bool AnythingKept(const fs::path& folder)
+    {
+        for (Keeper k : {Keeper::Set, Keeper::Generation, Keeper::Batch})
+            if (ExistsInFolder(folder, KeptFileName(k)))
+                return true;
+        return false;
     }
 
     // The statistics window plays each run on the test's engine.
@@ -399,6 +441,37 @@ protected:
             120'000))
             << engine.runs.size() << " runs; " << dialogs.last();
     }
+    // Waits for a batch to end: the last run's window stays until the user closes it.
+    void WaitForTheBatchToEnd()
+    {
+        ASSERT_TRUE(QTest::qWaitFor(
+            [] {
+                return State().SimRunning == 0 && State().ContinueJob == 0 && State().UserSettings.BatchOn() == 0 &&
+                       StatsWindow();
+            },
+            120'000))
+            << engine.runs.size() << " runs; " << dialogs.last();
+    }
+    // The files of configurations `names` as they stand, byte for byte and as records.
+    struct Files {
+        std::vector<std::string> zra, cfa;
+        std::vector<SimParamRecord> param;
+        std::vector<SimSetupRecord> seats;
+    };
+    static Files FilesOf(const std::vector<std::string>& names)
+    {
+        Files f;
+        for (const std::string& name : names) {
+            const fs::path folder = State().DataFolder;
+            f.zra.push_back(Bytes(folder / (name + ".zra")));
+            f.cfa.push_back(Bytes(folder / (name + ".cfa")));
+            f.param.emplace_back();
+            f.seats.emplace_back();
+            EXPECT_TRUE(ReadRecord(folder / (name + ".zra"), 1, f.param.back()).ok()) << name;
+            EXPECT_TRUE(ReadRecord(folder / (name + ".cfa"), 1, f.seats.back()).ok()) << name;
+        }
+        return f;
+    }
     void CloseStats()
     {
         QPointer<frmsimout> stats(StatsWindow());
@@ -448,6 +521,7 @@ protected:
     ReadingEngine engine;
     int abortRun_ = 0;
     double clock_ = 0;
+    fs::path ended_;
 };
 
 // Sets of every rule the MultiSim window offers, and of the two it does not (a file may hold
@@ -511,8 +585,8 @@ TEST_F(RunSetTest, EverySetPlaysItsRunsAndLeavesTheConfigurationAsItFoundIt)
             // configuration is as the user saved it, in its files and in memory.
             CloseStats();
             const PageConfig& p = c.config;
-            EXPECT_TRUE(SameBytes(dir / (name + ".zra"), AsStartStoresIt(zra, false, p.simType, p.players, p.seat, p.comeAndGo)));
-            EXPECT_TRUE(SameBytes(dir / (name + ".cfa"), AsStartStoresIt(cfa, true, p.simType, p.players, p.seat, p.comeAndGo)));
+            EXPECT_TRUE(SameBytes(dir / (name + ".zra"), zra));
+            EXPECT_TRUE(SameBytes(dir / (name + ".cfa"), AsStartStoresIt(cfa, p.simType, p.players)));
             SimParamRecord file;
             SimSetupRecord fileSeats;
             ASSERT_TRUE(ReadRecord(dir / (name + ".zra"), 1, file).ok());
@@ -524,10 +598,11 @@ TEST_F(RunSetTest, EverySetPlaysItsRunsAndLeavesTheConfigurationAsItFoundIt)
     EXPECT_GT(aborted, 0);
 }
 
-// The set: Shuffle Point 78 and Burn Cards 60 on six decks, Shuffle Point/Cards 26 to 78
-// by 52: both runs deal the 60 burn cards, and the configuration keeps them. From 78 to 278 by 200
-// the second run cannot deal them: Start refuses the set by the rule, the run and Burn Cards before
-// anything runs or is written, the configuration as it was.
+// Shuffle Point 78 and Burn Cards 20 on six decks, Shuffle Point/Cards 26 to 78 by 52: both runs
+// deal the 20 burn cards, and the configuration keeps them. With Burn Cards 60 the first run's
+// shuffle point of 26 would bring them down; from 78 to 278 by 200 the second run leaves fewer
+// cards dealt before its shuffle point than are burned: Start refuses each set by the rule, the
+// run and Burn Cards before anything runs or is written, the configuration as it was.
 TEST_F(RunSetTest, BurnCardsOfTheUsersOwnInEveryRunOrTheSetIsRefused)
 {
     Start();
@@ -535,7 +610,7 @@ TEST_F(RunSetTest, BurnCardsOfTheUsersOwnInEveryRunOrTheSetIsRefused)
     NewFromSample("Burn Sixty");
     PageConfig c;
     c.point = 78;
-    c.burn = 60;
+    c.burn = 20;
     SetPage(c);
     ChooseSet({{multisim::kShufflePoint, 26, 78, 52}});
     Save();
@@ -548,34 +623,49 @@ TEST_F(RunSetTest, BurnCardsOfTheUsersOwnInEveryRunOrTheSetIsRefused)
     EXPECT_EQ(engine.runs[0].param.ShufflePoint(), 26);
     EXPECT_EQ(engine.runs[1].param.ShufflePoint(), 78);
     for (const auto& run : engine.runs)
-        EXPECT_EQ(run.param.BurnCards(), 60);
+        EXPECT_EQ(run.param.BurnCards(), 20);
     CloseStats();
-    EXPECT_TRUE(SameBytes(dir / "Burn Sixty.zra", AsStartStoresIt(zra, false, 0, 1, 1, 0)));
-    EXPECT_TRUE(SameBytes(dir / "Burn Sixty.cfa", AsStartStoresIt(cfa, true, 0, 1, 1, 0)));
-    EXPECT_EQ(State().SimParam.BurnCards(), 60);
+    EXPECT_TRUE(SameBytes(dir / "Burn Sixty.zra", zra));
+    EXPECT_TRUE(SameBytes(dir / "Burn Sixty.cfa", AsStartStoresIt(cfa, 0, 1)));
+    EXPECT_EQ(State().SimParam.BurnCards(), 20);
 
-    ChooseSet({{multisim::kShufflePoint, 78, 278, 200}});
-    Save();
-    const std::string zra2 = Bytes(dir / "Burn Sixty.zra"), cfa2 = Bytes(dir / "Burn Sixty.cfa");
-    engine.runs.clear();
-    dialogs.messages.clear();
-    Click("SBar", "Start Sim");
-    QApplication::processEvents();
-    EXPECT_EQ(dialogs.messages,
-              std::vector<std::string>{
-                  "The MultiSim rule Shuffle Point/Cards gives run 2 of the set 278, which leaves 34 cards dealt before "
-                  "the shuffle point of 6 decks, fewer than the 60 of Burn Cards. Lower Burn Cards on the Setup page or "
-                  "change the rule's range in the MultiSim window, and start again."});
-    EXPECT_TRUE(engine.runs.empty());
-    EXPECT_EQ(StatsWindow(), nullptr);
-    EXPECT_TRUE(SameBytes(dir / "Burn Sixty.zra", zra2));
-    EXPECT_TRUE(SameBytes(dir / "Burn Sixty.cfa", cfa2));
-    EXPECT_EQ(State().SimParam.BurnCards(), 60);
-    EXPECT_EQ(State().SimParam.ShufflePoint(), 78);
+    const struct {
+        multisim::Slot slot;
+        const char* refusal;
+    } refused[] = {
+        {{multisim::kShufflePoint, 26, 78, 52},
+         "The MultiSim rule Shuffle Point/Cards gives run 1 of the set 26, at which the shoe is dealt to a shuffle point "
+         "of 26 cards, not more than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the rule's "
+         "range in the MultiSim window, and start again."},
+        {{multisim::kShufflePoint, 78, 278, 200},
+         "The MultiSim rule Shuffle Point/Cards gives run 2 of the set 278, which leaves 34 cards dealt before the "
+         "shuffle point of 6 decks, fewer than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the "
+         "rule's range in the MultiSim window, and start again."},
+    };
+    c.burn = 60;
+    SetPage(c);
+    for (const auto& k : refused) {
+        SCOPED_TRACE(k.slot.from);
+        ChooseSet({k.slot});
+        Save();
+        const std::string zra2 = Bytes(dir / "Burn Sixty.zra"), cfa2 = Bytes(dir / "Burn Sixty.cfa");
+        engine.runs.clear();
+        dialogs.messages.clear();
+        Click("SBar", "Start Sim");
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{k.refusal});
+        EXPECT_TRUE(engine.runs.empty());
+        EXPECT_EQ(StatsWindow(), nullptr);
+        EXPECT_TRUE(SameBytes(dir / "Burn Sixty.zra", zra2));
+        EXPECT_TRUE(SameBytes(dir / "Burn Sixty.cfa", cfa2));
+        EXPECT_EQ(State().SimParam.BurnCards(), 60);
+        EXPECT_EQ(State().SimParam.ShufflePoint(), 78);
+    }
 }
 
-// Outside MultiSim: Burn Cards 100 with Shuffle Point 78 is dealt as it stands, in the run and the
-// saved file; burn cards that leave too few cards for a round are refused by Start Sim by the box's
+// Outside MultiSim: Burn Cards 100 with Shuffle Point 78 comes down to 77 at Start Sim, said by the
+// box's name, and the run and the saved file deal 77; with a shuffle point of 0 (the whole shoe
+// dealt) burn cards that leave too few cards for a round are refused by Start Sim by the box's
 // name, and nothing runs; the most that leave a round run as set.
 TEST_F(RunSetTest, StartSimDealsTheBurnCardsAsSetOrRefusesThemByName)
 {
@@ -583,14 +673,17 @@ TEST_F(RunSetTest, StartSimDealsTheBurnCardsAsSetOrRefusesThemByName)
     PlayOnTheTestEngine();
     NewFromSample("Burn Alone");
     const struct {
-        int point, burn;
-        const char* refusal;
+        int point, burn, dealt;
+        const char* said; // the refusal, or what Start said before the run
+        bool runs;
     } cases[] = {
-        {78, 100, ""},
-        {0, 300,
+        {78, 100, 77, "Burn Cards was 100, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77.", true},
+        {78, 77, 77, "", true},
+        {0, 300, 300,
          "Burn Cards is 300, more than the 294 cards a shoe of 312 cards can burn and still deal a round at this table. "
-         "Lower Burn Cards on the Setup page and start again."},
-        {0, 294, ""},
+         "Lower Burn Cards on the Setup page and start again.",
+         false},
+        {0, 294, 294, "", true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(std::to_string(k.burn) + " burned, shuffle point " + std::to_string(k.point));
@@ -601,23 +694,27 @@ TEST_F(RunSetTest, StartSimDealsTheBurnCardsAsSetOrRefusesThemByName)
         engine.runs.clear();
         dialogs.messages.clear();
         Click("SBar", "Start Sim");
-        if (*k.refusal) {
+        std::vector<std::string> said;
+        if (*k.said)
+            said.push_back(k.said);
+        if (!k.runs) {
             QApplication::processEvents();
-            EXPECT_EQ(dialogs.messages, std::vector<std::string>{k.refusal});
+            EXPECT_EQ(dialogs.messages, said);
             EXPECT_TRUE(engine.runs.empty());
             EXPECT_EQ(StatsWindow(), nullptr);
         } else {
             WaitForTheEnd(2);
             ASSERT_EQ(engine.runs.size(), 1u);
-            EXPECT_EQ(engine.runs[0].param.BurnCards(), k.burn);
+            EXPECT_EQ(engine.runs[0].param.BurnCards(), k.dealt);
             EXPECT_EQ(engine.runs[0].param.ShufflePoint(), k.point);
-            EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Simulation Complete."});
+            said.push_back("Simulation Complete.");
+            EXPECT_EQ(dialogs.messages, said);
             CloseStats();
         }
         SimParamRecord saved;
         ASSERT_TRUE(ReadRecord(dir / "Burn Alone.zra", 1, saved).ok());
-        EXPECT_EQ(saved.BurnCards(), k.burn);
-        EXPECT_EQ(StartWindowSetupForm()->model().spin(12), k.burn);
+        EXPECT_EQ(saved.BurnCards(), k.dealt);
+        EXPECT_EQ(StartWindowSetupForm()->model().spin(12), k.dealt);
     }
 }
 
@@ -650,27 +747,21 @@ TEST_F(RunSetTest, EveryBatchLeavesItsConfigurationsAsItFoundThem)
                 ChooseSet(ruleSlots);
             Save();
         }
-        for (const std::string& name : names) {
-            zra.push_back(Bytes(dir / (name + ".zra")));
-            cfa.push_back(Bytes(dir / (name + ".cfa")));
-            saved.emplace_back();
-            savedSeats.emplace_back();
-            ASSERT_TRUE(ReadRecord(dir / (name + ".zra"), 1, saved.back()).ok());
-            ASSERT_TRUE(ReadRecord(dir / (name + ".cfa"), 1, savedSeats.back()).ok());
-            runs += MultiSimCount(saved.back());
-        }
+        Files before = FilesOf(names);
+        zra = std::move(before.zra);
+        cfa = std::move(before.cfa);
+        saved = std::move(before.param);
+        savedSeats = std::move(before.seats);
+        for (const SimParamRecord& p : saved)
+            runs += MultiSimCount(p);
         abortRun_ = batch == 3 ? Between(gen, 2, runs) : 0;
         engine.runs.clear();
         dialogs.messages.clear();
         dialogs.savePath = QString::fromStdString((dir / ("runs" + std::to_string(batch) + ".btc")).string());
         RunBatchOf(names);
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return State().SimRunning == 0 && State().ContinueJob == 0 && State().UserSettings.BatchOn() == 0 &&
-                       StatsWindow();
-            },
-            120'000))
-            << engine.runs.size() << " runs; " << dialogs.last();
+        WaitForTheBatchToEnd();
+        if (HasFatalFailure())
+            return;
         EXPECT_EQ(dialogs.messages, std::vector<std::string>{abortRun_ ? "Aborted" : "Batch Complete."});
         ASSERT_EQ(engine.runs.size(), static_cast<size_t>(abortRun_ ? abortRun_ : runs));
         size_t at = 0;
@@ -766,6 +857,235 @@ TEST_F(RunSetTest, WhatOpeningBringsIntoRangeIsToldByNameOnce)
     ASSERT_TRUE(ReadRecord(dir / "Two Decks.zra", 1, saved).ok());
     EXPECT_EQ(saved.ShufflePoint(), 103);
     EXPECT_EQ(saved.BurnCards(), 1);
+}
+
+// A program that ends midway (a crash, a power cut, a session ended) in a MultiSim set, a batch or
+// the pre-simulation of an index generation left the configuration's files as the run had them:
+// the set's run label and its shuffle point of 26 in place of the user's 100; the batch's entries;
+// the pre-simulation's Standard simulator, 150 million rounds and flat bet. What each keeps to put
+// back at its end is kept on disk while it runs: at the next start it goes back, the user is told
+// which configurations came back and why, and nothing is left kept (a further start says nothing).
+TEST_F(RunSetTest, WhatARunKeptToPutBackGoesBackAtTheStartAfterTheProgramEndedMidway)
+{
+    Start();
+    PlayOnTheTestEngine();
+    struct Case {
+        const char* what;
+        std::vector<std::string> names;
+        std::function<void()> make;  // the configurations, as the user saves them
+        std::function<void()> start; // the run that ends midway
+        std::string told;
+    };
+    QTimer closer; // the pre-simulation's window, closed by the user once its run has ended
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&closer] {
+        if (frmsimout* stats = StatsWindow(); stats && State().SimRunning == 0 && State().IndexGenRun == -1) {
+            closer.stop();
+            stats->close();
+        }
+    });
+    // A configuration of Shuffle Point/Cards 100 with a set of the shuffle points 26 and 78.
+    auto withASet = [this](const char* name) {
+        NewFromSample(name);
+        PageConfig c;
+        c.point = 100;
+        SetPage(c);
+        ChooseSet({{multisim::kShufflePoint, 26, 78, 52}});
+        Save();
+    };
+    const Case cases[] = {
+        {"a MultiSim set",
+         {"Walk"},
+         [&] { withASet("Walk"); },
+         [&] {
+             Click("SBar", "Start Sim");
+             WaitForTheEnd(3);
+             CloseStats();
+         },
+         "The program ended before a MultiSim set had finished: the configuration \"Walk\" is back as it was before "
+         "it."},
+        {"a batch",
+         {"Ended A", "Ended B"},
+         [&] {
+             withASet("Ended A");
+             NewFromSample("Ended B");
+             PageConfig b;
+             b.h17 = true;
+             SetPage(b);
+             Save();
+         },
+         [&] {
+             dialogs.savePath = QString::fromStdString((dir / "ended.btc").string());
+             RunBatchOf({"Ended A", "Ended B"});
+             WaitForTheBatchToEnd();
+             CloseStats();
+         },
+         "The program ended before a MultiSim set had finished: the configuration \"Ended A\" is back as it was "
+         "before it.\nThe program ended before a batch had finished: the configurations \"Ended A\" and \"Ended B\" "
+         "are back as they were before it."},
+        {"an index generation's pre-simulation",
+         {"Gen Ended"},
+         [&] {
+             NewFromSample("Gen Ended");
+             setup::SetupModel& m = StartWindowSetupForm()->model();
+             ASSERT_TRUE(m.setListIndex("cmbSim", -1, 3)); // ZeZurir
+             m.setText("Text2", "10");
+             for (int i = 0; i <= 7; ++i)
+                 m.setChecked("optIndOpt", i, false);
+             m.setChecked("optIndOpt", 3, true); // the insurance index
+             m.setChecked("optIndOpt", 0, true); // RA Indexes
+             m.setChecked("optCreate", true);
+             m.setText("Text3", "Gen Ended");
+             Save();
+         },
+         [&] {
+             Entries().frmInd = [] {};
+             closer.start();
+             Click("SBar", "Start Sim");
+             closer.stop();
+         },
+         "The program ended before an index generation had finished: the configuration \"Gen Ended\" is back as it "
+         "was before it."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make();
+        const Files before = FilesOf(c.names);
+        const std::vector<std::string>& zra = before.zra;
+        const std::vector<std::string>& cfa = before.cfa;
+        const std::vector<SimParamRecord>& saved = before.param;
+        const std::vector<SimSetupRecord>& savedSeats = before.seats;
+        // The program ends in the first run's first part.
+        engine.runs.clear();
+        engine.onChunk = [this](int run, int chunk) {
+            if (run == 1 && chunk == 1)
+                NoteTheFolderAsAnEndLeavesIt();
+        };
+        dialogs.messages.clear();
+        c.start();
+        if (HasFatalFailure())
+            return;
+        ASSERT_FALSE(engine.runs.empty()) << dialogs.last();
+        // Ended as it should, a run puts back what it kept, on disk too.
+        EXPECT_FALSE(AnythingKept(dir));
+
+        StartAgainAfterTheEnd();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.told});
+        EXPECT_FALSE(AnythingKept(dir));
+        for (size_t i = 0; i < c.names.size(); ++i) {
+            SCOPED_TRACE(c.names[i]);
+            SimParamRecord back;
+            SimSetupRecord backSeats;
+            ASSERT_TRUE(ReadRecord(dir / (c.names[i] + ".zra"), 1, back).ok());
+            ASSERT_TRUE(ReadRecord(dir / (c.names[i] + ".cfa"), 1, backSeats).ok());
+            EXPECT_EQ(back.ShufflePoint(), saved[i].ShufflePoint());
+            EXPECT_EQ(back.SimType(), saved[i].SimType());
+            EXPECT_EQ(back.Rounds(), saved[i].Rounds());
+            EXPECT_EQ(backSeats.BetStrat(0), savedSeats[i].BetStrat(0));
+            EXPECT_EQ(TrimField(backSeats.Title()), TrimField(savedSeats[i].Title()));
+            // Byte for byte as the user saved it, but for the seat tabs a start stores.
+            EXPECT_TRUE(SameBytes(dir / (c.names[i] + ".zra"), zra[i]));
+            const std::string seats = Bytes(dir / (c.names[i] + ".cfa"));
+            EXPECT_TRUE(seats == cfa[i] || seats == AsStartStoresIt(cfa[i], saved[i].SimType(), savedSeats[i].Players()));
+        }
+        // Open Previous shows the configuration the program was running as the user saved it.
+        Click("mnuFile", "Open Previous");
+        ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+        const std::string open = TrimField(State().UserSettings.SimName());
+        const auto at = std::find(c.names.begin(), c.names.end(), open);
+        ASSERT_NE(at, c.names.end()) << open;
+        const size_t e = static_cast<size_t>(at - c.names.begin());
+        EXPECT_EQ(StartWindowSetupForm()->model().spin(10), saved[e].ShufflePoint());
+        EXPECT_EQ(StartWindowSetupForm()->model().listIndex("cmbSim"), saved[e].SimType());
+        EXPECT_EQ(TrimField(State().SimSetup.Title()), TrimField(savedSeats[e].Title()));
+        // Nothing is left to put back at a further start.
+        Restart();
+        WireEntries();
+        PlayOnTheTestEngine();
+        SetMessageClock([this] { return clock_ += 10; });
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+    }
+}
+
+// Run Batch checks every entry before the first one runs, as a MultiSim set checks every run before
+// the first: an entry whose set its start would refuse (a run's shuffle point not above Burn Cards),
+// or whose Burn Cards leave too few cards of its modified shoe for a round, is refused at Run Batch
+// by number and name with its start's own reason, and nothing runs. Burn Cards are judged against
+// the modified shoe's cards, not the decks': a shoe of 416 cards on one deck burns 40.
+TEST_F(RunSetTest, RunBatchChecksEveryEntryBeforeTheFirstRuns)
+{
+    Start();
+    PlayOnTheTestEngine();
+    NewFromSample("Batch First");
+    SetPage(PageConfig{});
+    Save();
+    NewFromSample("Batch Set");
+    PageConfig set;
+    set.burn = 60;
+    SetPage(set);
+    ChooseSet({{multisim::kShufflePoint, 26, 78, 52}});
+    Save();
+    // Modified shoes dealt to their end (Shuffle Point/Cards 0): one of 36 cards on six decks and
+    // one of 416 cards on one deck.
+    auto modifiedShoe = [this](const char* name, int decks, int each, int tens, int burn) {
+        NewFromSample(name);
+        PageConfig c;
+        c.decks = decks;
+        c.point = 0;
+        c.burn = burn;
+        SetPage(c);
+        setup::SetupModel& m = StartWindowSetupForm()->model();
+        m.setChecked("optx", 103, true);
+        for (int v = 0; v < 10; ++v)
+            m.setCell("GShoe", 2, v, std::to_string(v == 9 ? tens : each));
+        Save();
+        SimParamRecord saved;
+        ASSERT_TRUE(ReadRecord(dir / (std::string(name) + ".zra"), 1, saved).ok());
+        ASSERT_NE(saved.PayoffSwitch(23), 0);
+        ASSERT_EQ(setup::ShoeCardsOf(saved), 9 * each + tens);
+        ASSERT_EQ(saved.BurnCards(), burn);
+    };
+    modifiedShoe("Batch Small Shoe", 6, 3, 9, 30);
+    modifiedShoe("Batch Large Shoe", 1, 32, 128, 40);
+
+    const struct {
+        std::vector<std::string> names;
+        const char* refusal; // nullptr: the batch runs
+    } cases[] = {
+        {{"Batch First", "Batch Set"},
+         "Batch entry 2, \"Batch Set\": The MultiSim rule Shuffle Point/Cards gives run 1 of the set 26, at which the "
+         "shoe is dealt to a shuffle point of 26 cards, not more than the 60 of Burn Cards. Lower Burn Cards on the "
+         "Setup page or change the rule's range in the MultiSim window, and start again."},
+        {{"Batch First", "Batch Small Shoe"},
+         "Batch entry 2, \"Batch Small Shoe\": Burn Cards is 30, more than the 18 cards a shoe of 36 cards can burn and "
+         "still deal a round at this table. Lower Burn Cards on the Setup page and start again."},
+        {{"Batch First", "Batch Large Shoe"}, nullptr},
+    };
+    int batch = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.names.back());
+        engine.runs.clear();
+        dialogs.messages.clear();
+        dialogs.savePath = QString::fromStdString((dir / ("first" + std::to_string(++batch) + ".btc")).string());
+        RunBatchOf(c.names);
+        if (c.refusal) {
+            QApplication::processEvents();
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.refusal});
+            EXPECT_TRUE(engine.runs.empty());
+            EXPECT_EQ(StatsWindow(), nullptr);
+            EXPECT_EQ(State().UserSettings.BatchOn(), 0);
+            continue;
+        }
+        WaitForTheBatchToEnd();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Batch Complete."});
+        ASSERT_EQ(engine.runs.size(), 2u);
+        EXPECT_EQ(engine.runs[1].param.BurnCards(), 40);
+        CloseStats();
+    }
 }
 
 } // namespace

@@ -58,6 +58,7 @@
 #include "records/results.h"
 #include "records/simarchive.h"
 #include "records/inference.h"
+#include "records/keptfiles.h"
 #include "records/strategy.h"
 #include "records/strategyfile.h"
 #include "run/indexgenstart.h"
@@ -76,6 +77,7 @@
 #include "startwindow_fixture.h"
 #include "tests/layoutcheck.h"
 #include "tests/userlocale.h"
+#include "ui/helpers.h"
 #include "ui/messages.h"
 
 namespace kel {
@@ -115,6 +117,25 @@ protected:
         Find<QPushButton>("cmdInit")->click();
         QApplication::processEvents();
         ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    }
+    // A new configuration made from the shipped sample set to the index generator (ZeZurir), open
+    // on the set-up page.
+    setup::SetupForm* NewIndexGeneration(const char* name)
+    {
+        NewFromSample(name);
+        setup::SetupForm* form = StartWindowSetupForm();
+        EXPECT_NE(form, nullptr);
+        Find<QComboBox>("cmbSim")->setCurrentIndex(3);
+        QApplication::processEvents();
+        return form;
+    }
+    // The indexes to generate: the insurance index alone (quick, and something to generate), with
+    // none of the other index options.
+    static void InsuranceIndexAlone(setup::SetupModel& m)
+    {
+        for (int i = 0; i <= 7; ++i)
+            m.setChecked("optIndOpt", i, false);
+        m.setChecked("optIndOpt", 3, true);
     }
     // Starts the run of the open configuration and waits for its end; the statistics window stays.
     frmsimout* PlayRun()
@@ -1332,6 +1353,187 @@ TEST_F(StartSimTest, IndexGeneratorStartRefusedBeforeItAsksOrWritesAnything)
     }
 }
 
+// Start Gen refuses Burn Cards its runs (the risk-averse pre-simulation, the automatic simulation of
+// the generated strategy) would refuse before it asks whether to overwrite the strategy of the name
+// to create, as it makes its other checks: one deck dealt to its end (Shuffle Point/Cards 0) burns at
+// most 34 cards on the Standard simulator's table. A generation that launches no run is not judged
+// by them; 34 burn cards are taken.
+TEST_F(StartSimTest, StartGenRefusesBurnCardsBeforeItAsks)
+{
+    Start();
+    setup::SetupForm* form = NewIndexGeneration("Gen Burn");
+    ASSERT_NE(form, nullptr);
+    setup::SetupModel& m = form->model();
+    ASSERT_TRUE(m.setSpin(0, 1));
+    ASSERT_TRUE(m.setSpin(10, 0));
+    InsuranceIndexAlone(m);
+    m.setChecked("optCreate", true);
+    m.setText("Text3", "Taken Name");
+    StrategyRecord taken;
+    taken.setStrategyName("Taken Name");
+    ASSERT_TRUE(WriteRecord(dir / "RUZ150.dat", 1, taken));
+    std::string before;
+    ASSERT_TRUE(ReadWholeFile(dir / "RUZ150.dat", before).ok());
+    int shown = 0;
+    Entries().frmInd = [&shown] { ++shown; };
+
+    const std::string refusal = "Burn Cards is 40, more than the 34 cards a shoe of 52 cards can burn and still deal "
+                                "a round at this table. Lower Burn Cards on the Setup page and start again.";
+    const struct {
+        const char* what;
+        int option; // the box of the run the generation launches (RA Indexes, Auto Sim), -1 none
+        int burn;
+        bool refused;
+    } cases[] = {
+        {"pre-simulation", 0, 40, true},
+        {"automatic simulation", 7, 40, true},
+        {"no run", -1, 40, false},
+        {"pre-simulation within the shoe", 0, 34, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.setChecked("optIndOpt", 0, c.option == 0);
+        m.setChecked("optIndOpt", 7, c.option == 7);
+        ASSERT_TRUE(m.setSpin(12, c.burn));
+        dialogs.messages.clear();
+        dialogs.questions.clear();
+        dialogs.yes = false; // asked, the user keeps the strategy: the generation ends there
+        Click("SBar", "Start Sim");
+        if (c.refused) {
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{refusal});
+            EXPECT_TRUE(dialogs.questions.empty()) << dialogs.questions.front();
+        } else {
+            EXPECT_EQ(dialogs.questions,
+                      std::vector<std::string>{"Strategy Taken Name already exists. Do you wish to overwrite it?"});
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{"ZeZurir terminated."});
+        }
+        EXPECT_EQ(shown, 0);
+        std::string after;
+        ASSERT_TRUE(ReadWholeFile(dir / "RUZ150.dat", after).ok());
+        EXPECT_TRUE(after == before);
+    }
+}
+
+// A pre-simulation its launch refuses (the Standard simulator plays no custom bonus) gives the
+// configuration back exactly, in memory, on the pages and in its files: Rounds of 7,500,000 (not
+// whole millions), and the engine switch a file holds, which a pre-simulation that ran clears.
+TEST_F(StartSimTest, ARefusedPreSimulationGivesTheConfigurationBackExactly)
+{
+    Start();
+    setup::SetupForm* form = NewIndexGeneration("RA Refused");
+    ASSERT_NE(form, nullptr);
+    TypeRounds("7.5");
+    form->model().raise("SSInd", 1); // Illustrious 18
+    form->model().setChecked("optIndOpt", 0, true); // RA Indexes
+    form->model().setChecked("optCreate", true);
+    form->model().setText("Text3", "RA Refused");
+    // A custom bonus, as the Custom Rules window enables it, and the engine switch as a file of the
+    // configuration may hold it.
+    State().SimParam.setCustomRuleChecks(0, -1);
+    State().SimParam.setEngineSwitch(-1);
+    Click("mnuFile", "save");
+    const fs::path zra = dir / "RA Refused.zra", cfa = dir / "RA Refused.cfa";
+    std::string zraBefore, cfaBefore;
+    ASSERT_TRUE(ReadWholeFile(zra, zraBefore).ok());
+    ASSERT_TRUE(ReadWholeFile(cfa, cfaBefore).ok());
+    const SimParamRecord paramBefore = State().SimParam;
+    const SimSetupRecord setupBefore = State().SimSetup;
+    ASSERT_EQ(paramBefore.Rounds(), 7.5e6);
+    ASSERT_EQ(paramBefore.EngineSwitch(), -1);
+    const std::string roundsShown = form->model().text("Text2");
+    int runs = 0, shown = 0;
+    Entries().frmsimout = [&runs](bool) { ++runs; };
+    Entries().frmInd = [&shown] { ++shown; };
+
+    dialogs.messages.clear();
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{"Sorry, Custom Bonuses are only supported by the Index Generator, Multi-Tracking "
+                                       "and Real Shuffle simulators. Return to the Setup page and change the simulator to "
+                                       "Multi-Tracking."});
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(State().SimParam == paramBefore);
+    EXPECT_TRUE(State().SimSetup == setupBefore);
+    EXPECT_EQ(State().SimParam.Rounds(), 7.5e6);
+    EXPECT_EQ(State().SimParam.EngineSwitch(), -1);
+    EXPECT_EQ(form->model().listIndex("cmbSim"), 3);
+    EXPECT_EQ(form->model().text("Text2"), roundsShown);
+    std::string zraAfter, cfaAfter;
+    ASSERT_TRUE(ReadWholeFile(zra, zraAfter).ok());
+    ASSERT_TRUE(ReadWholeFile(cfa, cfaAfter).ok());
+    EXPECT_TRUE(zraAfter == zraBefore);
+    EXPECT_TRUE(cfaAfter == cfaBefore);
+    // Nothing is left kept to put back at the next start.
+    EXPECT_FALSE(ExistsInFolder(dir, KeptFileName(Keeper::Generation)));
+}
+
+// The generated strategy's automatic simulation refused at its launch (the index window was left
+// without generating, so there is no strategy to simulate) on a configuration with a MultiSim set:
+// the files the set's first run kept are not written back later. The user then sets Standard,
+// Burn Cards 10 and 5 million rounds and saves; File > Exit keeps what the user saved, and the
+// configuration reopens so.
+TEST_F(StartSimTest, ARefusedRunOfTheIndexGeneratorLeavesNothingToBeWrittenBackOverWhatTheUserSaves)
+{
+    Start();
+    setup::SetupForm* form = NewIndexGeneration("Auto Walk");
+    ASSERT_NE(form, nullptr);
+    setup::SetupModel& m = form->model();
+    TypeRounds("10");
+    InsuranceIndexAlone(m);
+    m.setChecked("optIndOpt", 7, true); // Auto Sim
+    m.setChecked("optCreate", true);
+    m.setText("Text3", "Auto Walk");
+    // A MultiSim set of two runs: DAS off and on.
+    multisim::WriteSlot(State().SimParam, 0, {multisim::kDAS});
+    Entries().StoreConfig();
+    ASSERT_EQ(MultiSimCount(State().SimParam), 2);
+    Click("mnuFile", "save");
+    Entries().frmInd = [] {}; // the user leaves the index window without generating
+    int runs = 0;
+    Entries().frmsimout = [&runs](bool) { ++runs; };
+
+    dialogs.messages.clear();
+    Click("SBar", "Start Sim");
+    EXPECT_EQ(runs, 0);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].rfind("The playing strategy of Seat #1, ", 0), 0u) << dialogs.messages[0];
+    EXPECT_NE(dialogs.messages[0].find("cannot be used"), std::string::npos) << dialogs.messages[0];
+    const fs::path zra = dir / "Auto Walk.zra", cfa = dir / "Auto Walk.cfa";
+    std::string zraNow, snapshot;
+    ASSERT_TRUE(ReadWholeFile(zra, zraNow).ok());
+    ASSERT_TRUE(ReadWholeFile(dir / "temp.zra", snapshot).ok());
+    EXPECT_TRUE(zraNow == snapshot);
+    for (Keeper k : {Keeper::Set, Keeper::Generation, Keeper::Batch})
+        EXPECT_FALSE(ExistsInFolder(dir, KeptFileName(k))) << KeptFileName(k);
+
+    // The user goes on: Standard, Burn Cards 10, 5 million rounds, saved; then File > Exit.
+    ASSERT_TRUE(m.setListIndex("cmbSim", -1, 0));
+    ASSERT_TRUE(m.setSpin(12, 10));
+    TypeRounds("5");
+    Click("mnuFile", "save");
+    std::string zraSaved, cfaSaved;
+    ASSERT_TRUE(ReadWholeFile(zra, zraSaved).ok());
+    ASSERT_TRUE(ReadWholeFile(cfa, cfaSaved).ok());
+    const int16_t userPlay = State().SimSetup.PlayStrat(0);
+    Click("mnuFile", "exit");
+    std::string zraLeft, cfaLeft;
+    ASSERT_TRUE(ReadWholeFile(zra, zraLeft).ok());
+    ASSERT_TRUE(ReadWholeFile(cfa, cfaLeft).ok());
+    EXPECT_TRUE(zraLeft == zraSaved);
+    EXPECT_TRUE(cfaLeft == cfaSaved);
+
+    Restart();
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+    Click("mnuFile", "Open Previous");
+    setup::SetupModel& again = StartWindowSetupForm()->model();
+    EXPECT_EQ(again.listIndex("cmbSim"), 0);
+    EXPECT_EQ(again.spin(12), 10);
+    EXPECT_EQ(State().SimParam.Rounds(), 5e6);
+    EXPECT_EQ(State().SimParam.SimType(), 0);
+    EXPECT_EQ(State().SimSetup.PlayStrat(0), userPlay);
+}
+
 // One rule for one-line names: a name pasted into the Indexes page's Strategy box with a tab or
 // another control character is stored with a blank in its place, the index generator's strategy
 // gets the same name, the next generation under that name finds it (and asks before overwriting
@@ -1423,8 +1625,9 @@ TEST_F(StartSimTest, APastedControlCharacterLeavesOneNameTheGeneratorAndShowFind
 // Risk-averse indexes from the start window's own "Start Gen", as a user makes them: a new
 // configuration from the sample set to ZeZurir and 10 million rounds, Illustrious 18, "RA Indexes"
 // ticked and a strategy to create. The flat-bet pre-simulation plays in the modal statistics
-// window (shortened here to two million rounds through the window's entry, the one thing the test
-// changes) and says nothing of a completed simulation; closing that window while the start window
+// window (shortened here to five million rounds through the window's entry, the one thing the test
+// changes: enough for the tables' advantage to rise with the count every time) and says nothing of
+// a completed simulation; closing that window while the start window
 // stands aside does not end the program; the index window then generates on the engine libraries
 // with the tables the pre-simulation measured, writes the strategy and files its report; and the
 // configuration is the user's again, in memory, on the pages and in its files. An aborted
@@ -1483,6 +1686,8 @@ TEST_F(StartSimTest, RiskAverseIndexesGoOnFromThePreSimulationToTheStrategy)
     };
     std::vector<AutoSim> autoSims;
     bool abort = false;
+    double preSimPlanned = 0;     // the rounds the pre-simulation is shortened to
+    int64_t abortAfterChunk = 0; // the chunk (a million rounds each) after which the user aborts
     QTimer closer; // closes the statistics window an aborted run leaves open, as the user does
     closer.setInterval(20);
     QObject::connect(&closer, &QTimer::timeout, [&closer] {
@@ -1503,15 +1708,15 @@ TEST_F(StartSimTest, RiskAverseIndexesGoOnFromThePreSimulationToTheStrategy)
             EXPECT_TRUE(ReadRecord(zra, 1, written).ok());
             p.roundsInFile = written.Rounds();
             preSims.push_back(p);
-            State().SimParam.setRounds(2e6);
+            State().SimParam.setRounds(preSimPlanned);
             if (abort) {
-                // The user aborts after the first million rounds, then closes the window.
+                // The user aborts once some millions of rounds are played, then closes the window.
                 dialogs.answer = AbortAnswer::Abort;
-                QTimer::singleShot(0, [] {
+                QTimer::singleShot(0, [abortAfterChunk] {
                     frmsimout* stats = StatsWindow();
                     ASSERT_NE(stats, nullptr);
-                    stats->onChunk = [stats](const ChunkProgress& c) {
-                        if (c.chunk != 1)
+                    stats->onChunk = [stats, abortAfterChunk](const ChunkProgress& c) {
+                        if (c.chunk != abortAfterChunk)
                             return;
                         for (QAction* a : stats->findChildren<QAction*>(QStringLiteral("Abort Sim")))
                             a->trigger();
@@ -1569,15 +1774,20 @@ TEST_F(StartSimTest, RiskAverseIndexesGoOnFromThePreSimulationToTheStrategy)
     struct Case {
         const char* name;
         bool abort;
+        double planned;       // the rounds the pre-simulation is shortened to
         double preSimRounds;  // what the pre-simulation played
         bool illustrious;     // the Illustrious 18's plays, else the insurance index alone (quicker)
         size_t reportRecords; // one an index
     };
-    const Case cases[] = {{"completed", false, 2e6, true, 17}, {"aborted", true, 1e6, false, 1}};
+    // An aborted pre-simulation plays as many rounds as the completed one before the user aborts it:
+    // the tables it fills are measured as well.
+    const Case cases[] = {{"completed", false, 5e6, 5e6, true, 17}, {"aborted", true, 6e6, 5e6, false, 1}};
     std::set<int32_t> archives;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         abort = c.abort;
+        preSimPlanned = c.planned;
+        abortAfterChunk = static_cast<int64_t>(c.preSimRounds / 1e6);
         if (!c.illustrious) {
             for (int k = 1; k <= 6; ++k)
                 form->model().setChecked("optType", k, false);

@@ -1326,6 +1326,49 @@ TEST_F(StartWindowTest, CaptionNamesTheConfigurationSaveWritesTo)
     EXPECT_FALSE(fs::exists(dir / "Walk MT.zra"));
 }
 
+// What the user saved reopens as saved: Total number of Players, Players that come and go and Your
+// Seat set on the Configuration page of a new configuration, kept by File > Save and File > Exit
+// (or by File > Exit alone), come back after the program has ended and Open Previous has opened the
+// configuration again, on a single and on a multi-seat table.
+TEST_F(StartWindowTest, PlayersAndSeatsSavedReopenAsSaved)
+{
+    const struct {
+        const char* name;
+        int simType, players, comeAndGo, seat;
+        bool save; // File > Save before File > Exit
+    } cases[] = {
+        {"Seats Standard", 0, 3, 2, 3, true},
+        {"Seats Table", 1, 4, 1, 2, true},
+        {"Seats Exit", 0, 5, 3, 4, false},
+    };
+    Start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewFromSample(c.name);
+        setup::SetupModel& m = StartWindowSetupForm()->model();
+        ASSERT_TRUE(m.setListIndex("cmbSim", -1, c.simType));
+        ASSERT_TRUE(m.setSpin(9, c.players));
+        ASSERT_TRUE(m.setSpin(14, c.comeAndGo));
+        ASSERT_TRUE(m.setSpin(82, c.seat));
+        if (c.save)
+            Click("mnuFile", "save");
+        Click("mnuFile", "exit");
+        Restart();
+        Click("mnuFile", "Open Previous");
+        ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+        setup::SetupModel& again = StartWindowSetupForm()->model();
+        EXPECT_EQ(again.listIndex("cmbSim"), c.simType);
+        EXPECT_EQ(again.spin(9), c.players);
+        EXPECT_EQ(again.spin(14), c.comeAndGo);
+        EXPECT_EQ(again.spin(82), c.seat);
+        SimParamRecord saved;
+        ASSERT_TRUE(ReadRecord(dir / (std::string(c.name) + ".zra"), 1, saved).ok());
+        EXPECT_EQ(saved.Players(), c.players);
+        EXPECT_EQ(saved.i16(3715), c.comeAndGo);
+        EXPECT_EQ(saved.i16(3719), c.seat);
+    }
+}
+
 // The caption names a configuration exactly while one is open, so the pages it names answer: after
 // another configuration is deleted none is open, and the statistics of an archived run, once closed,
 // leave the caption naming none, though the settings still name the configuration last open.

@@ -67,13 +67,15 @@ TEST_F(ConfigFilesTest, OpenAndSaveKeepEveryByteOfBothRecords)
     SoundFields(SimSetupFields(), setup.raw());
     param.setPayScaleDone(-1);
     // Values a run can play: burn cards below none, a shuffle point past the shoe and burn cards
-    // past those dealt before it are brought into range as they are read
+    // past those dealt before it or not below it are brought into range as they are read
     // (BurnCardsBelowNoneAreReadAsNoneAndTold, ShufflePointAndBurnCardsAreReadAsThePageHoldsThemAndTold).
     param.setBurnCards(static_cast<int16_t>(std::abs(param.BurnCards() / 2)));
     if (const int cards = 52 * param.Decks(); cards > 0) {
         param.setShufflePoint(static_cast<int16_t>(std::min<int>(param.ShufflePoint(), cards - 1)));
         param.setBurnCards(static_cast<int16_t>(std::min<int>(param.BurnCards(), cards - param.ShufflePoint())));
     }
+    param.setBurnCards(static_cast<int16_t>(
+        BurnCardsUnderShufflePoint(param.BurnCards(), param.ShufflePoint(), param.RoundsPerShoe())));
     ASSERT_EQ(BringIntoPlayableRange(param), "");
     setup.setConfigName("Random"); // a configuration is known by its files' name
     UserSettingsRecord settings;
@@ -414,8 +416,9 @@ TEST_F(ConfigFilesTest, BurnCardsBelowNoneAreReadAsNoneAndTold)
 
 // The shuffle point and the burn cards are read as the Setup page can hold them for the shoe's
 // decks, each change told by the field's name: a shuffle point past the shoe's cards becomes the
-// shoe's last card, and burn cards past those dealt before the shuffle point become as many as
-// are. Burn cards past the shuffle point but within those dealt are the configuration's own.
+// shoe's last card, burn cards past those dealt before the shuffle point become as many as are,
+// and burn cards not below a shuffle point the shoe is dealt to come just below it. With a shuffle
+// point of 0 (the whole shoe dealt) or a fixed number of rounds per shoe they stay.
 TEST_F(ConfigFilesTest, ShufflePointAndBurnCardsAreReadAsThePageHoldsThemAndTold)
 {
     const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
@@ -425,6 +428,7 @@ TEST_F(ConfigFilesTest, ShufflePointAndBurnCardsAreReadAsThePageHoldsThemAndTold
     const struct {
         int decks, point, burn, pointRead, burnRead;
         std::string changed;
+        int roundsPerShoe = 0;
     } cases[] = {
         {2, 150, 1, 103, 1, lead + "Shuffle Point/Cards was 150, past the 104 cards of 2 decks; it is now 103."},
         {2, 103, 5, 103, 1, lead + "Burn Cards was 5, more than the 1 card dealt before the shuffle point; it is now 1."},
@@ -436,8 +440,14 @@ TEST_F(ConfigFilesTest, ShufflePointAndBurnCardsAreReadAsThePageHoldsThemAndTold
         {1, 32767, 40, 51, 1,
          lead + "Shuffle Point/Cards was 32767, past the 52 cards of 1 deck; it is now 51. Burn Cards was 40, more than "
                 "the 1 card dealt before the shuffle point; it is now 1."},
-        {6, 78, 100, 78, 100, ""},
-        {6, 78, 234, 78, 234, ""},
+        {6, 78, 100, 78, 77, lead + "Burn Cards was 100, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77."},
+        {6, 78, 234, 78, 77, lead + "Burn Cards was 234, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77."},
+        {1, 20, 40, 20, 19,
+         lead + "Burn Cards was 40, more than the 32 cards dealt before the shuffle point; it is now 32. Burn Cards was "
+                "32, not fewer than the 20 cards of Shuffle Point/Cards; it is now 19."},
+        {6, 78, 77, 78, 77, ""},
+        {6, 0, 300, 0, 300, ""},
+        {6, 78, 100, 78, 100, "", 5},
         {8, 415, 1, 415, 1, ""},
         {0, 500, 7, 500, 7, ""}, // no decks: nothing to judge by
     };
@@ -448,6 +458,7 @@ TEST_F(ConfigFilesTest, ShufflePointAndBurnCardsAreReadAsThePageHoldsThemAndTold
         p.setDecks(static_cast<uint8_t>(c.decks));
         p.setShufflePoint(static_cast<int16_t>(c.point));
         p.setBurnCards(static_cast<int16_t>(c.burn));
+        p.setRoundsPerShoe(static_cast<int16_t>(c.roundsPerShoe));
         WriteFile(dir / "Shoe.zra", p.raw());
         SimParamRecord read;
         SimSetupRecord seats;

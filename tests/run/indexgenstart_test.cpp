@@ -10,6 +10,7 @@
 
 #include "base/recordfile.h"
 #include "records/configfiles.h"
+#include "records/keptfiles.h"
 #include "run/indexgenstart.h"
 
 namespace kel {
@@ -69,7 +70,11 @@ protected:
         h.storeConfig = [&] { log.push_back("store"); };
         h.saveConfig = [&] { log.push_back("save"); };
         h.doseats = [&] { log.push_back("doseats"); };
-        h.getcfg = [&] { log.push_back("getcfg"); };
+        h.getcfg = [&] {
+            log.push_back("getcfg");
+            if (onGetcfg)
+                onGetcfg();
+        };
         h.showMessage = [&](const std::string& t) { messages.push_back(t); };
         h.question = [&](const std::string& title, const std::string& text) {
             questions.push_back(title + ": " + text);
@@ -88,6 +93,10 @@ protected:
                 onWindow();
         };
         h.filesRefusal = [&] { return filesRefusal; };
+        h.burnRefusal = [&] {
+            log.push_back("burn");
+            return burnRefusal;
+        };
         return StartIndexGenerator(ctx, h);
     }
     std::string Log() const
@@ -110,8 +119,9 @@ protected:
     std::vector<std::string> log, messages, questions;
     bool yes = true;
     bool launches = true; // false: the launch refuses the run
-    std::function<void()> onRun, onWindow;
+    std::function<void()> onRun, onWindow, onGetcfg;
     std::string filesRefusal; // what the check of the strategy files says
+    std::string burnRefusal;  // what the launch of a Standard run of the records would say of Burn Cards
 };
 
 TEST_F(StartGen, RefusalsComeBeforeAnyRun)
@@ -250,7 +260,7 @@ TEST_F(StartGen, PreSimulationFillsTheRiskAverseTables)
     EXPECT_EQ(Start(), IndexGenEnd::Done);
     // The pages take the records back from the pre-simulation before they are saved again, with
     // the configuration's files.
-    EXPECT_EQ(Log(), "store;store;save;doseats;save;load 30;run;getcfg;save;window;save;getcfg;");
+    EXPECT_EQ(Log(), "store;store;burn;save;doseats;save;load 30;run;getcfg;save;window;save;getcfg;");
     // The snapshot is taken before the pre-simulation: the tables were the window's only.
     EXPECT_FLOAT_EQ(param.RAAdvantageTable(0), 0.0f);
     param.setSkipRAPreSim(-1);
@@ -294,9 +304,22 @@ TEST_F(StartGen, RefusedPreSimulationGeneratesNothingAndRestoresTheConfiguration
 {
     param.setRAIndexes(-1);
     param.setCreateStrategy(-1);
+    // Rounds that are not whole millions, and the engine switch a file may hold: a pre-simulation
+    // that ran would leave them rounded and cleared.
+    param.setRounds(2.5e6);
+    param.setEngineSwitch(-1);
     launches = false;
+    // Right after the refused launch (the pages take the records back) the records are the
+    // configuration as it was, before any snapshot is read back.
+    onRun = [&] { EXPECT_EQ(param.SimType(), 0); };
+    onGetcfg = [&] {
+        EXPECT_EQ(param.Rounds(), 2.5e6);
+        EXPECT_EQ(param.EngineSwitch(), -1);
+        EXPECT_EQ(param.SimType(), 3);
+        EXPECT_EQ(setup.BetStrat(0), 30007);
+    };
     ASSERT_EQ(Start(), IndexGenEnd::Refused);
-    EXPECT_EQ(Log(), "store;store;save;doseats;save;load 30;run;getcfg;getcfg;");
+    EXPECT_EQ(Log(), "store;store;burn;save;doseats;save;load 30;run;getcfg;getcfg;");
     EXPECT_EQ(indexGenRun, 0);
     auto bytes = [](const fs::path& file) {
         std::string b;
@@ -308,8 +331,12 @@ TEST_F(StartGen, RefusedPreSimulationGeneratesNothingAndRestoresTheConfiguration
     SimParamRecord snapshot;
     ASSERT_TRUE(ReadRecord(dir / "temp.zra", 1, snapshot));
     EXPECT_TRUE(std::equal(param.raw().begin(), param.raw().end(), snapshot.raw().begin()));
-    EXPECT_EQ(param.Rounds(), 7e6);
+    EXPECT_EQ(param.Rounds(), 2.5e6);
+    EXPECT_EQ(param.EngineSwitch(), -1);
     EXPECT_EQ(setup.BetStrat(0), 30007);
+    onGetcfg = nullptr;
+    onRun = nullptr;
+    param.setRounds(7e6);
 
     // The second pass refused: the first pass's window stays the only one.
     param.setMultiPassRA(-1);
@@ -326,7 +353,7 @@ TEST_F(StartGen, RefusedPreSimulationGeneratesNothingAndRestoresTheConfiguration
     EXPECT_EQ(setup.PlayStrat(0), 30);
     EXPECT_EQ(param.Rounds(), 7e6);
     // The second pre-simulation ran on the first pass's strategy; the finish follows as after any pass.
-    EXPECT_EQ(Log(), "store;store;save;doseats;save;load 30;run;getcfg;save;window;load " +
+    EXPECT_EQ(Log(), "store;store;burn;save;doseats;save;load 30;run;getcfg;save;window;load " +
                          std::to_string(indexStrategyNumber) + ";run;getcfg;save;getcfg;");
 }
 
@@ -350,6 +377,93 @@ TEST_F(StartGen, AutoSimPlaysTheGeneratedStrategyThenRestores)
     SimSetupRecord written;
     ASSERT_TRUE(ReadRecord(dir / "Gen.cfa", 1, written));
     EXPECT_EQ(written.PlayStrat(0), 30);
+}
+
+// Burn Cards the generation's runs (the pre-simulation, the automatic simulation) would refuse are
+// refused with the other checks, before the question of the strategy to overwrite; a generation
+// that launches neither is not judged by them.
+TEST_F(StartGen, BurnCardsAreRefusedBeforeAnythingIsAsked)
+{
+    param.setCreateStrategy(-1);
+    Strategy(160, "New Indexes");
+    burnRefusal = "Burn Cards is 40, more than the 34 cards a shoe of 52 cards can burn and still deal a round at "
+                  "this table. Lower Burn Cards on the Setup page and start again.";
+    const struct {
+        const char* name;
+        bool ra, autoSim, refused;
+    } cases[] = {
+        {"pre-simulation", true, false, true},
+        {"automatic simulation", false, true, true},
+        {"pre-simulation skipped, no automatic simulation", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        param.setRAIndexes(c.ra ? -1 : 0);
+        param.setAutoSim(c.autoSim ? -1 : 0);
+        log.clear();
+        messages.clear();
+        questions.clear();
+        if (c.refused) {
+            EXPECT_EQ(Start(), IndexGenEnd::Refused);
+            EXPECT_EQ(messages, std::vector<std::string>{burnRefusal});
+            EXPECT_TRUE(questions.empty());
+            EXPECT_EQ(Log(), "store;store;burn;");
+        } else {
+            EXPECT_EQ(Start(), IndexGenEnd::Done);
+            EXPECT_EQ(questions.size(), 1u);
+            EXPECT_EQ(Log().find("burn"), std::string::npos);
+        }
+    }
+}
+
+// While the configuration's files hold a state of the generation's own (the pre-simulation's, the
+// automatic simulation's), the files as the generation found them are kept on disk for a program
+// that ends midway to put back at its next start. At the generation's end, done or refused,
+// nothing is left kept; a generation that runs neither keeps nothing.
+TEST_F(StartGen, TheFilesAsFoundAreKeptOnDiskWhileTheyHoldARunsState)
+{
+    param.setRAIndexes(-1);
+    param.setAutoSim(-1);
+    param.setCreateStrategy(-1);
+    // The files as each generation finds them.
+    std::string zra, cfa;
+    auto start = [&] {
+        EXPECT_TRUE(ReadWholeFile(dir / "Gen.zra", zra).ok());
+        EXPECT_TRUE(ReadWholeFile(dir / "Gen.cfa", cfa).ok());
+        return Start();
+    };
+    const fs::path keptFile = dir / KeptFileName(Keeper::Generation);
+    int runs = 0;
+    onRun = [&] {
+        ++runs;
+        SimParamRecord written;
+        ASSERT_TRUE(ReadRecord(dir / "Gen.zra", 1, written));
+        EXPECT_EQ(written.SimType(), 0); // the run's state
+        std::vector<ConfigFilesCopy> kept;
+        ASSERT_TRUE(ReadKeptOnDisk(dir, Keeper::Generation, kept).ok());
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].name, "Gen");
+        EXPECT_TRUE(kept[0].zra == zra);
+        EXPECT_TRUE(kept[0].cfa == cfa);
+    };
+    EXPECT_EQ(start(), IndexGenEnd::Done);
+    EXPECT_EQ(runs, 2); // the pre-simulation, then the generated strategy
+    EXPECT_FALSE(fs::exists(keptFile));
+
+    launches = false;
+    runs = 0;
+    EXPECT_EQ(start(), IndexGenEnd::Refused);
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(fs::exists(keptFile));
+
+    launches = true;
+    param.setRAIndexes(0);
+    param.setAutoSim(0);
+    runs = 0;
+    onWindow = [&] { EXPECT_FALSE(fs::exists(keptFile)); };
+    EXPECT_EQ(start(), IndexGenEnd::Done);
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(fs::exists(keptFile));
 }
 
 } // namespace

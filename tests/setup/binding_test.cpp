@@ -537,7 +537,9 @@ std::vector<Field> StoredParamFields(int cdRows)
         {7741, 2}, {7743, 2}, {7995, 2}, {1166, 1}, {1168, 2}, {1263, 1}, {1348, 2}, {1350, 2}, {1356, 2},
         {6243, 16}, {8035, 16}, {8051, 4}, {8971, 2}, {8969, 2}, {10583, 4}, {2850, 8}, {1362, 4}, {1367, 2},
         {3714, 1}, {3694, 2}, {3717, 2}, {11211, 2}, {1401, 2}, {3538, 48}, {3640, 28}, {3670, 2}, {3620, 20},
-        {7955, 4}, {7959, 10}};
+        {7955, 4}, {7959, 10},
+        // The players at the table, Players that come and go and Your Seat, as the seat tabs store them.
+        {1117, 1}, {3715, 2}, {3719, 2}};
     for (size_t base : {5161, 5413, 7999})
         f.push_back({base, 2 * static_cast<size_t>(cdRows)});
     for (size_t j = 0; j < 5; ++j)

@@ -300,7 +300,9 @@ TEST(JobChain, EndedSetPutsItsConfigurationBackOnce)
                            .putBack =
                                [&](const ConfigFilesCopy& copy) {
                                    putBack.push_back(copy.name);
-                                   ASSERT_TRUE(PutBackConfigFiles(c.env.dir, copy).ok());
+                                   const bool back = PutBackConfigFiles(c.env.dir, copy).ok();
+                                   EXPECT_TRUE(back);
+                                   return back;
                                },
                        });
     std::string zra, cfa;

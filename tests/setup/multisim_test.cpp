@@ -19,6 +19,7 @@
 #include "archive/archivesim.h"
 #include "base/format.h"
 #include "base/recordfile.h"
+#include "records/configfiles.h"
 #include "setup/frminc.h"
 #include "setup/frmmulti.h"
 #include "setup/multisim.h"
@@ -251,7 +252,7 @@ TEST(MultiSimExpansion, RunsTheSetupPageCannotHoldAreRefused)
         std::vector<Slot> rules;
         int decks, players;
         const char* refusal; // "" when the set may start
-        int burn = 0, simType = 0;
+        int burn = 0, simType = 0, point = 0;
     };
     const Case cases[] = {
         {"shuffle points of six decks", {{kShufflePoint, 52, 300, 100}}, 6, 3, ""},
@@ -283,8 +284,21 @@ TEST(MultiSimExpansion, RunsTheSetupPageCannotHoldAreRefused)
          "The MultiSim rule Shuffle Point/Cards gives run 1 of the set 400, which the Setup page cannot hold: Shuffle "
          "Point/Cards takes 0 to 311 with 6 decks. Change the rule's range in the MultiSim window and start again."},
         {"no set", {{kShufflePoint, 400, 400, 0}}, 6, 3, ""},
-        // The burn cards stay the configuration's in every run.
-        {"burn cards within every run's shuffle point", {{kShufflePoint, 26, 78, 52}}, 6, 3, "", 60},
+        // The burn cards stay the configuration's in every run: below every shuffle point it is
+        // dealt to, and within the cards dealt before it.
+        {"burn cards within every run's shuffle point", {{kShufflePoint, 26, 78, 52}}, 6, 3, "", 25},
+        {"burn cards not below a run's shuffle point", {{kShufflePoint, 26, 78, 52}}, 6, 3,
+         "The MultiSim rule Shuffle Point/Cards gives run 1 of the set 26, at which the shoe is dealt to a shuffle "
+         "point of 26 cards, not more than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the "
+         "rule's range in the MultiSim window, and start again.",
+         60},
+        {"a shuffle point of none", {{kShufflePoint, 0, 78, 78}}, 6, 3, "", 60},
+        {"rounds per shoe of none, dealing to the shuffle point", {{kRoundsPerShoe, 0, 10, 10}}, 6, 3,
+         "The MultiSim rule Rounds/Shoe gives run 1 of the set 0, at which the shoe is dealt to a shuffle point of 40 "
+         "cards, not more than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the rule's range in "
+         "the MultiSim window, and start again.",
+         60, 0, 40},
+        {"fixed rounds per shoe in every run", {{kRoundsPerShoe, 5, 10, 5}}, 6, 3, "", 60, 0, 40},
         {"burn cards past a run's shuffle point", {{kShufflePoint, 78, 278, 200}}, 6, 3,
          "The MultiSim rule Shuffle Point/Cards gives run 2 of the set 278, which leaves 34 cards dealt before the "
          "shuffle point of 6 decks, fewer than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the "
@@ -304,6 +318,7 @@ TEST(MultiSimExpansion, RunsTheSetupPageCannotHoldAreRefused)
         p.setDecks(static_cast<uint8_t>(c.decks));
         p.setBurnCards(static_cast<int16_t>(c.burn));
         p.setSimType(static_cast<int16_t>(c.simType));
+        p.setShufflePoint(static_cast<int16_t>(c.point));
         SimSetupRecord s;
         s.setPlayers(static_cast<int16_t>(c.players));
         EXPECT_EQ(SetRefusal(p, s), c.refusal);
@@ -353,9 +368,12 @@ TEST(MultiSimExpansion, SetRefusalAgreesWithTheAppliedRuns)
                 case kShufflePoint:
                     within(run.i16(1148), 0, 52 * decks - 1);
                     within(burn, 0, 52 * decks - run.i16(1148));
+                    // Below the shuffle point the run deals to.
+                    within(burn, 0, BurnCardsUnderShufflePoint(burn, run.i16(1148), run.i16(1401)));
                     break;
                 case kRoundsPerShoe:
                     within(run.i16(1401), 0, static_cast<int>((52.0 * decks - 1) / (2.8 * (std::clamp(players, 1, 7) + 1))));
+                    within(burn, 0, BurnCardsUnderShufflePoint(burn, run.i16(1148), run.i16(1401)));
                     break;
                 case kMinBet: within(run.i16(1352), 0, 32767); break;
                 case kMaxBet: within(run.i16(1350), 1, 50); break;

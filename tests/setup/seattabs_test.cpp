@@ -17,10 +17,15 @@ TEST(SeatTabs, DoseatsTabsBurnAndSeats)
     const Case cases[] = {
         {1, 3, 6, 234, 1, 0, 3, "Seat #1|Seat #2|Seat #3", 1, 25, 3},
         {0, 3, 6, 234, 1, 0, 3, "Sim Player|Other Players", 1, 34, 3},
-        // The burn cards stay as set, past what a round at the table leaves (Start refuses those by
-        // name) and past the shuffle point.
-        {4, 7, 6, 10, 300, 0, 7, "Seat #1|Seat #2|Seat #3|Seat #4|Seat #5|Seat #6|Seat #7", 300, 13, 7},
-        {1, 7, 6, 78, 100, 0, 7, "Seat #1|Seat #2|Seat #3|Seat #4|Seat #5|Seat #6|Seat #7", 100, 13, 7},
+        // The burn cards come below the shuffle point the shoe is dealt to.
+        {4, 7, 6, 10, 300, 0, 7, "Seat #1|Seat #2|Seat #3|Seat #4|Seat #5|Seat #6|Seat #7", 9, 13, 7},
+        {1, 7, 6, 78, 100, 0, 7, "Seat #1|Seat #2|Seat #3|Seat #4|Seat #5|Seat #6|Seat #7", 77, 13, 7},
+        {0, 1, 6, 78, 77, 0, 1, "Sim Player|Other Players", 77, 34, 1},
+        // They stay as set past what a round at the table leaves (Start refuses those by name), and
+        // where no shuffle point is dealt to: one of 0 (the whole shoe), or a fixed number of
+        // rounds per shoe.
+        {4, 7, 6, 0, 300, 0, 7, "Seat #1|Seat #2|Seat #3|Seat #4|Seat #5|Seat #6|Seat #7", 300, 13, 7},
+        {1, 7, 6, 10, 300, 5, 7, "Seat #1|Seat #2|Seat #3|Seat #4|Seat #5|Seat #6|Seat #7", 300, 13, 7},
         {0, 3, 1, 40, 2, 3, 7, "Sim Player|Other Players", 2, 32767, 3}, // one deck, few rounds: no new cap
     };
     for (const Case& c : cases) {
@@ -40,6 +45,8 @@ TEST(SeatTabs, DoseatsTabsBurnAndSeats)
         env.form.doseats();
         EXPECT_EQ(m.spin(12), c.burnAfter);
         EXPECT_EQ(env.P.BurnCards(), c.burn);
+        // What the records hold as they are shown is not the user's change: nothing is said.
+        EXPECT_TRUE(env.messages.empty()) << env.messages.front();
         EXPECT_EQ(m.spinMax(13), c.roundsMax);
         EXPECT_EQ(env.P.byte(1117), c.players);
         EXPECT_EQ(env.P.i16(3719), c.seatStored);
@@ -235,4 +242,73 @@ TEST(SeatTabs, PageChange)
     EXPECT_EQ(m.text("SSPanel2", 15), "Player #1 Betting Strategy");
     EXPECT_EQ(m.text("pnlbbbased"), "Ramp 1-8");
     EXPECT_EQ(m.text("pnlh"), "1");
+}
+
+// Burn Cards a change of the user's leaves at or past the shuffle point come below it when the
+// seat tabs are rebuilt (a page change, the start of a run), said by the box's name; below it, or
+// with no shuffle point dealt to, they stay, and nothing is said.
+TEST(SeatTabs, BurnCardsTheUserLeavesAtTheShufflePointComeBelowItAndAreSaid)
+{
+    const struct {
+        int shufflePoint, burn, roundsPerShoe, burnAfter;
+        const char* said; // nullptr: nothing
+    } cases[] = {
+        {78, 100, 0, 77, "Burn Cards was 100, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77."},
+        {78, 78, 0, 77, "Burn Cards was 78, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77."},
+        {1, 1, 0, 0, "Burn Cards was 1, not fewer than the 1 card of Shuffle Point/Cards; it is now 0."},
+        {78, 77, 0, 77, nullptr},
+        {0, 100, 0, 100, nullptr},
+        {78, 100, 6, 100, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.burn) + " burned, shuffle point " + std::to_string(c.shufflePoint) +
+                     ", rounds per shoe " + std::to_string(c.roundsPerShoe));
+        Env env("burn-under");
+        MakeConfig({.seed = 21, .simType = 0, .players = 1, .decks = 6, .roundsPerShoe = c.roundsPerShoe}, env.P,
+                   env.S);
+        env.form.ConfigOpen = -1;
+        env.form.getcfg();
+        SetupModel& m = env.form.model();
+        ASSERT_TRUE(m.setSpin(10, c.shufflePoint));
+        ASSERT_TRUE(m.setSpin(12, c.burn));
+        env.messages.clear();
+        env.form.doseats();
+        EXPECT_EQ(m.spin(12), c.burnAfter);
+        if (c.said) {
+            EXPECT_EQ(env.messages, std::vector<std::string>{c.said});
+        } else {
+            EXPECT_TRUE(env.messages.empty()) << env.messages.front();
+        }
+        // Stored as shown.
+        env.form.SaveConfig();
+        EXPECT_EQ(env.P.BurnCards(), c.burnAfter);
+    }
+}
+
+// Save stores the players at the table, Players that come and go and Your Seat as the
+// Configuration page shows them, whether or not the seat tabs were rebuilt since they changed.
+TEST(SeatTabs, SaveStoresThePlayersAndSeatsThePageShows)
+{
+    for (int simType : {0, 1}) {
+        SCOPED_TRACE(simType);
+        Env env("save-seats");
+        MakeConfig({.seed = 24, .simType = simType, .players = 1}, env.P, env.S);
+        env.P.setI16(3715, 0);
+        env.P.setI16(3719, 1);
+        env.form.ConfigOpen = -1;
+        env.form.getcfg();
+        SetupModel& m = env.form.model();
+        ASSERT_TRUE(m.setSpin(9, 3));
+        ASSERT_TRUE(m.setSpin(14, 2));
+        ASSERT_TRUE(m.setSpin(82, 3));
+        env.form.SaveConfig();
+        EXPECT_EQ(env.S.Players(), 3);
+        EXPECT_EQ(env.P.byte(1117), 3);
+        EXPECT_EQ(env.P.i16(3715), 2);
+        EXPECT_EQ(env.P.i16(3719), 3);
+        SimParamRecord saved;
+        ASSERT_TRUE(ReadRecord(env.file(".zra"), 1, saved).ok());
+        EXPECT_EQ(saved.i16(3715), 2);
+        EXPECT_EQ(saved.i16(3719), 3);
+    }
 }

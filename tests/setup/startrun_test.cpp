@@ -157,38 +157,47 @@ TEST(StartChecks, BurnCards)
               "table. Lower Burn Cards on the Setup page and start again.");
 }
 
-// The start of a run deals the burn cards the Setup page shows, past the shuffle point too, in the
-// run's records and in the configuration's file; a number that leaves too few cards for a round
-// is refused by the box's name, and nothing is cut.
+// The start of a run deals the burn cards the Setup page shows, brought below a shuffle point the
+// shoe is dealt to (and said), in the run's records and in the configuration's file; a number that
+// leaves too few cards for a round is refused by the box's name, and nothing is cut.
 TEST(StartRun, BurnCardsAreDealtAsSetOrRefusedByName)
 {
     const struct {
-        int simType, players, shufflePoint, burn;
+        int simType, players, shufflePoint, burn, dealt;
         const char* refusal;
     } cases[] = {
-        {0, 3, 78, 100, ""},
-        {0, 3, 78, 60, ""},
-        {0, 3, 26, 60, ""},
-        {0, 3, 0, 294, ""},
-        {0, 3, 0, 295, "Burn Cards is 295, more than the 294 cards a shoe of 312 cards can burn and still deal a round "
-                       "at this table. Lower Burn Cards on the Setup page and start again."},
-        {1, 7, 10, 264, ""},
-        {1, 7, 10, 300, "Burn Cards is 300, more than the 264 cards a shoe of 312 cards can burn and still deal a round "
-                        "at this table. Lower Burn Cards on the Setup page and start again."},
+        {0, 3, 78, 100, 77, ""},
+        {0, 3, 78, 60, 60, ""},
+        {0, 3, 26, 60, 25, ""},
+        {0, 3, 0, 294, 294, ""},
+        {0, 3, 0, 295, 295, "Burn Cards is 295, more than the 294 cards a shoe of 312 cards can burn and still deal a "
+                            "round at this table. Lower Burn Cards on the Setup page and start again."},
+        {1, 7, 10, 264, 9, ""},
+        {1, 7, 0, 264, 264, ""},
+        {1, 7, 0, 300, 300, "Burn Cards is 300, more than the 264 cards a shoe of 312 cards can burn and still deal a "
+                            "round at this table. Lower Burn Cards on the Setup page and start again."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.burn) + " burned, shuffle point " + std::to_string(c.shufflePoint));
         Launch l("sr-burn-" + std::to_string(&c - cases),
                  ConfigSpec{.simType = c.simType, .players = c.players, .decks = 6, .shufflePoint = c.shufflePoint,
                             .burn = c.burn});
+        // Shown as the record holds them; the seat tabs rebuilt at the start bring them below the
+        // shuffle point.
+        l.env.form.model().setSpin(12, c.burn);
         ASSERT_EQ(l.env.form.model().spin(12), c.burn);
+        l.env.messages.clear();
         EXPECT_EQ(l.run(), !*c.refusal);
         EXPECT_EQ(l.starter.lastRefusal(), c.refusal);
         EXPECT_EQ(l.shown, *c.refusal ? 0 : 1);
-        EXPECT_EQ(l.env.P.BurnCards(), c.burn);
+        EXPECT_EQ(l.env.P.BurnCards(), c.dealt);
         SimParamRecord disk;
         ASSERT_TRUE(ReadRecord(l.env.file(".zra"), 1, disk).ok());
-        EXPECT_EQ(disk.BurnCards(), c.burn);
+        EXPECT_EQ(disk.BurnCards(), c.dealt);
+        if (c.dealt != c.burn) {
+            ASSERT_FALSE(l.env.messages.empty());
+            EXPECT_EQ(l.env.messages.front(), BurnCardsUnderShufflePointText(c.burn, c.shufflePoint, c.dealt));
+        }
     }
 }
 

@@ -1,0 +1,204 @@
+#include "records/keptfiles.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <cstring>
+#include <system_error>
+
+#include "base/datafolder.h"
+#include "base/lefield.h"
+#include "base/recordfile.h"
+#include "base/text1252.h"
+
+namespace kel {
+
+namespace {
+
+// The file: this header, the number of copies, then for each its name and its .zra and .cfa, each
+// a length (-1: the file was missing) and as many bytes. Lengths are 32-bit little-endian.
+constexpr std::string_view kHeader = "Kelvane kept configuration files 1\n";
+constexpr int32_t kMissing = -1;
+
+constexpr std::array<Keeper, 3> kInnermostFirst = {Keeper::Set, Keeper::Generation, Keeper::Batch};
+
+void PutLength(std::string& out, int32_t n)
+{
+    std::array<uint8_t, 4> b{};
+    le::PutI32(b.data(), n);
+    out.append(reinterpret_cast<const char*>(b.data()), b.size());
+}
+
+void PutBytes(std::string& out, const std::optional<std::string>& bytes)
+{
+    PutLength(out, bytes ? static_cast<int32_t>(bytes->size()) : kMissing);
+    if (bytes)
+        out += *bytes;
+}
+
+// Reads the file's parts in turn; any part past its end makes the whole file unreadable.
+class Reader {
+public:
+    explicit Reader(const std::string& bytes) : bytes_(bytes) {}
+    bool length(int32_t& n)
+    {
+        if (bytes_.size() - at_ < 4)
+            return false;
+        n = le::I32(reinterpret_cast<const uint8_t*>(bytes_.data() + at_));
+        at_ += 4;
+        return true;
+    }
+    bool text(std::optional<std::string>& out)
+    {
+        int32_t n = 0;
+        if (!length(n) || n < kMissing || (n >= 0 && static_cast<size_t>(n) > bytes_.size() - at_))
+            return false;
+        if (n == kMissing) {
+            out.reset();
+            return true;
+        }
+        out = bytes_.substr(at_, static_cast<size_t>(n));
+        at_ += static_cast<size_t>(n);
+        return true;
+    }
+    bool skip(std::string_view expected)
+    {
+        if (bytes_.compare(at_, expected.size(), expected) != 0)
+            return false;
+        at_ += expected.size();
+        return true;
+    }
+    bool atEnd() const { return at_ == bytes_.size(); }
+
+private:
+    const std::string& bytes_;
+    size_t at_ = 0;
+};
+
+const char* KeeperWords(Keeper keeper)
+{
+    switch (keeper) {
+    case Keeper::Set: return "a MultiSim set";
+    case Keeper::Generation: return "an index generation";
+    case Keeper::Batch: return "a batch";
+    }
+    return "";
+}
+
+std::string Names(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("\"" + names[i] + "\"");
+    return out;
+}
+
+} // namespace
+
+const char* KeptFileName(Keeper keeper)
+{
+    switch (keeper) {
+    case Keeper::Set: return "putback-set.kpt";
+    case Keeper::Generation: return "putback-generation.kpt";
+    case Keeper::Batch: return "putback-batch.kpt";
+    }
+    return "";
+}
+
+Status KeepOnDisk(const fs::path& dataFolder, Keeper keeper, const std::vector<ConfigFilesCopy>& copies)
+{
+    const fs::path file = ResolveInFolder(dataFolder, KeptFileName(keeper));
+    if (copies.empty()) {
+        std::error_code ec;
+        fs::remove(file, ec);
+        if (ec)
+            return Status::Error("Cannot remove " + file.filename().string() + ": " + ec.message());
+        return Status::Ok();
+    }
+    std::string out(kHeader);
+    PutLength(out, static_cast<int32_t>(copies.size()));
+    for (const ConfigFilesCopy& copy : copies) {
+        PutBytes(out, copy.name);
+        PutBytes(out, copy.zra);
+        PutBytes(out, copy.cfa);
+    }
+    return WriteFileAtomic(file, out);
+}
+
+Status ReadKeptOnDisk(const fs::path& dataFolder, Keeper keeper, std::vector<ConfigFilesCopy>& copies)
+{
+    copies.clear();
+    const fs::path file = ResolveInFolder(dataFolder, KeptFileName(keeper));
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        return Status::Ok();
+    std::string bytes;
+    if (Status s = ReadWholeFile(file, bytes); !s)
+        return s;
+    const Status damaged = Status::Error(file.filename().string() + " is not a file of kept configurations");
+    Reader r(bytes);
+    int32_t count = 0;
+    if (!r.skip(kHeader) || !r.length(count) || count < 0)
+        return damaged;
+    std::vector<ConfigFilesCopy> read;
+    for (int32_t i = 0; i < count; ++i) {
+        ConfigFilesCopy copy;
+        std::optional<std::string> name;
+        if (!r.text(name) || !name || !r.text(copy.zra) || !r.text(copy.cfa))
+            return damaged;
+        // Put back only ever into the data folder, under a configuration's own name.
+        copy.name = TrimField(*name);
+        if (!IsBareName(copy.name))
+            return damaged;
+        read.push_back(std::move(copy));
+    }
+    if (!r.atEnd())
+        return damaged;
+    copies = std::move(read);
+    return Status::Ok();
+}
+
+std::string PutBackLeftOnDisk(const fs::path& dataFolder)
+{
+    std::string told;
+    auto say = [&told](const std::string& sentence) { told += (told.empty() ? "" : "\n") + sentence; };
+    for (Keeper keeper : kInnermostFirst) {
+        std::vector<ConfigFilesCopy> copies;
+        if (Status s = ReadKeptOnDisk(dataFolder, keeper, copies); !s) {
+            // Nothing of it can be put back; kept, it would only be said again at every start.
+            (void)KeepOnDisk(dataFolder, keeper, {});
+            say("The program ended before " + std::string(KeeperWords(keeper)) +
+                " had finished, and what it kept to put back cannot be read (" + s.message() +
+                "); its configurations are as it left them.");
+            continue;
+        }
+        if (copies.empty())
+            continue;
+        std::vector<std::string> back, failed;
+        for (const ConfigFilesCopy& copy : copies) {
+            if (Status s = PutBackConfigFiles(dataFolder, copy); !s)
+                failed.push_back("\"" + copy.name + "\" (" + s.message() + ")");
+            else if (std::find(back.begin(), back.end(), copy.name) == back.end())
+                back.push_back(copy.name);
+        }
+        std::string sentence = "The program ended before " + std::string(KeeperWords(keeper)) + " had finished";
+        if (!back.empty())
+            sentence += (back.size() == 1 ? ": the configuration " : ": the configurations ") + Names(back) +
+                        (back.size() == 1 ? " is" : " are") + " back as " + (back.size() == 1 ? "it was" : "they were") +
+                        " before it";
+        if (!failed.empty()) {
+            sentence += back.empty() ? ": " : "; ";
+            for (size_t i = 0; i < failed.size(); ++i)
+                sentence += (i == 0 ? "" : i + 1 == failed.size() ? " and " : ", ") + failed[i];
+            sentence += " could not be put back";
+        }
+        say(sentence + ".");
+        // Kept until every copy is back: the next start tries again.
+        if (failed.empty())
+            (void)KeepOnDisk(dataFolder, keeper, {});
+    }
+    return told;
+}
+
+} // namespace kel

@@ -1,0 +1,39 @@
+#pragma once
+// What a MultiSim set, a batch or an index generation must put back when it ends (its
+// configurations' files as they were before it wrote into them), kept on disk as well while it
+// runs: a program that ends before they are put back (a crash, a power cut, a session ended) puts
+// them back at its next start. Each keeper has one file of its own in the data folder, written
+// whole through a temporary file and renamed, so it is either the last one kept or the one before.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/status.h"
+#include "records/configfiles.h"
+
+namespace kel {
+
+namespace fs = std::filesystem;
+
+// Innermost first: a set runs inside a batch entry or an index generation's pre-simulation, so its
+// copy is the later one of the same configuration.
+enum class Keeper { Set, Generation, Batch };
+
+// The file that holds what `keeper` keeps.
+const char* KeptFileName(Keeper keeper);
+
+// Keeps `copies` on disk for `keeper`, in place of what it kept before; an empty list removes its
+// file. Fails (nothing changed) when the file cannot be written or removed.
+Status KeepOnDisk(const fs::path& dataFolder, Keeper keeper, const std::vector<ConfigFilesCopy>& copies);
+
+// What `keeper` left on disk: false with the reason when its file cannot be read as one this
+// program wrote. No file is an empty list.
+Status ReadKeptOnDisk(const fs::path& dataFolder, Keeper keeper, std::vector<ConfigFilesCopy>& copies);
+
+// At the start of the program: every configuration a keeper left on disk is put back as it was
+// kept, the innermost keeper's first, so the earliest copy of a configuration is the one that
+// stays; each keeper's file goes once its copies are back. Returns what to tell the user (which
+// configurations came back, and why), "" when nothing was left.
+std::string PutBackLeftOnDisk(const fs::path& dataFolder);
+
+} // namespace kel
