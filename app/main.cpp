@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QLocale>
+
+#include <clocale>
 #include <QStringList>
 
 #include "app/frmsim.h"
@@ -13,6 +15,12 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // The application has just set the C library's locale from the environment, so under a
+    // decimal-comma locale printf and strtod would write and read "1,5". Every number a file holds
+    // is written and read with a point on its own account; numbers stay in the "C" form here as a
+    // second guard. What the user sees follows the regional settings taken from QLocale::system(),
+    // which reads the environment, not the C library.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Kelvane"));
     QApplication::setStyle(QStringLiteral("Fusion"));
     // Every window and dialog opens inside the screen, with or without a window manager.

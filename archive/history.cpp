@@ -177,6 +177,24 @@ FormatLocale DescriptorLocale()
     return locale;
 }
 
+// A number part of a descriptor. The descriptor is written with a point; an earlier build wrote
+// its numbers with the decimal sign of the locale it ran under ("1,500000E+08" under a
+// decimal-comma locale), so a text that is a number once its one comma is a point is read so.
+std::optional<double> DescriptorNumber(std::string_view text)
+{
+    if (IsNumeric(text))
+        return Val(text);
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos ||
+        text.find('.') != std::string_view::npos)
+        return std::nullopt;
+    std::string pointed(text);
+    pointed[comma] = '.';
+    if (!IsNumeric(pointed))
+        return std::nullopt;
+    return Val(pointed);
+}
+
 // The refusal of a history file for what it holds.
 Status Refused(const std::string& why, ImportResult& out)
 {
@@ -199,7 +217,9 @@ std::optional<double> ParseGeneralDate(std::string_view text)
     const std::string utf8 = Cp1252ToUtf8(text);
     if (const auto date = ParseLocaleDate(utf8))
         return date;
-    return ParseMonthDayYear(utf8);
+    if (const auto date = ParseMonthDayYear(utf8))
+        return date;
+    return ParseDayMonthYear(utf8);
 }
 
 bool SameSecond(double a, double b)
@@ -224,8 +244,10 @@ std::string BuildHistoryDescriptor(const ArchiveLogRecord& rec)
     return ShownText(line);
 }
 
-bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec)
+bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec, std::string* unreadDate)
 {
+    if (unreadDate)
+        unreadDate->clear();
     const std::vector<std::string_view> parts = DescriptorParts(descriptor.substr(0, kDescriptorMaxChars));
     bool dateRead = false;
     if (parts.size() > 0)
@@ -238,21 +260,25 @@ bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec)
         if (const auto d = ParseGeneralDate(parts[2])) {
             rec.setDate(*d);
             dateRead = true;
+        } else if (unreadDate) {
+            *unreadDate = Trim(Cp1252ToUtf8(parts[2]));
         }
     }
     if (parts.size() > 3)
         PutRawField(rec, ArchiveLogRecord::kSubtitle, ArchiveLogRecord::kSubtitleWidth, parts[3]);
-    if (parts.size() > 4 && IsNumeric(parts[4])) {
+    if (parts.size() > 4) {
         // A whole 32-bit count, stored as the catalogue's float; a count outside the 32-bit range
         // (a run of billions of rounds) leaves the default.
-        if (const auto rounds = CLng(Val(parts[4])))
-            rec.setRounds(static_cast<float>(*rounds));
+        if (const auto number = DescriptorNumber(parts[4]))
+            if (const auto rounds = CLng(*number))
+                rec.setRounds(static_cast<float>(*rounds));
     }
     if (parts.size() > 5)
         PutRawField(rec, ArchiveLogRecord::kNote, ArchiveLogRecord::kNoteWidth, parts[5]);
-    if (parts.size() > 6 && IsNumeric(parts[6])) {
-        if (const auto flag = CInt(Val(parts[6])))
-            rec.setExtendedRange(*flag);
+    if (parts.size() > 6) {
+        if (const auto number = DescriptorNumber(parts[6]))
+            if (const auto flag = CInt(*number))
+                rec.setExtendedRange(*flag);
     }
     return dateRead;
 }
@@ -291,6 +317,14 @@ Status ExportHistory(const fs::path& folder, const std::string& key, const fs::p
     if (Status s = WriteZip(target, members, Cp1252ToUtf8(descriptor)); !s)
         return Status::Error(kCompressionErrorText + s.message());
     return Status::Ok();
+}
+
+std::string UnreadDateSentence(const ImportResult& result)
+{
+    if (result.unreadDate.empty())
+        return {};
+    return "The date it carries, \"" + result.unreadDate +
+           "\", is no date this program can read: the run is dated with the moment of its import.";
 }
 
 void SetHistoryFileAccess(HistoryFileAccess access) { AccessSlot() = std::move(access); }
@@ -341,7 +375,7 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
         if (!ReadZipMember(copy, kHistoryDescriptorMember, bytes))
             return Unreadable(hst, std::string("holds a damaged ") + kHistoryDescriptorMember, out);
         const std::string text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), kDescriptorMaxChars)));
-        dateRead = ApplyHistoryDescriptor(text, rec);
+        dateRead = ApplyHistoryDescriptor(text, rec, &out.unreadDate);
     }
     // An index report is filed as a report only when its report came with it.
     const bool report = rec.Kind() == ArchiveLogRecord::kIndexRun && hasArchive;
@@ -535,13 +569,18 @@ void AutoImport(const fs::path& folder, UserSettingsRecord& settings, OpenRecord
         Status s = ImportHistory(folder, file, n, true, result);
         const std::string name = file.filename().string(), drop = file.parent_path().string();
         if (s) {
+            // A run whose date could not be read carries the moment of its import: the user is told
+            // which date that was.
+            const std::string date = result.duplicate ? std::string() : UnreadDateSentence(result);
             // Taken in, or found in the archive already: a file left behind would be taken again
             // at every start (and found to be imported already), so the user is told.
             if (!result.notRemoved.empty())
                 showMessage("The history file " + name +
                             (result.duplicate ? " holds a run the archive has already" : " was imported") +
                             ", but it cannot be removed from " + drop + " (" + result.notRemoved +
-                            "). Remove it by hand.");
+                            "). Remove it by hand." + (date.empty() ? "" : " " + date));
+            else if (!date.empty())
+                showMessage("The history file " + name + " was imported. " + date);
             continue;
         }
         if (!result.refused) {

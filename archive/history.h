@@ -37,8 +37,10 @@ inline constexpr size_t kDescriptorMaxChars = 1000;
 // (GeneralDateText, base/datetext.h: "10/16/2001 10:09:26 PM" in the US, "16/10/2001 22:09:26" in
 // the UK). Read back, it is converted by the user's locale (ParseLocaleDate); a text that does not
 // convert so is read as month/day/year, the form every descriptor was written in before its date
-// followed the locale. Nothing for text that is not a date either way. `text` is the descriptor's
-// Windows-1252 text.
+// followed the locale, and one that does not convert so either as day/month/year (a file written
+// where the day comes first: 17/12/2026 can only be one day). Each with a 24-hour time or one with
+// an AM/PM mark. Nothing for text that is not a date in any of these ways. `text` is the
+// descriptor's Windows-1252 text.
 std::optional<double> ParseGeneralDate(std::string_view text);
 // True when two catalogue dates fall on the same second.
 bool SameSecond(double a, double b);
@@ -52,8 +54,10 @@ std::string BuildHistoryDescriptor(const ArchiveLogRecord& rec);
 // or one that does not convert, leaves its field as it is. A descriptor of the fixed widths this
 // program writes is read by position, so a "~" inside a title, text or note stays part of it;
 // any other is split at every "~". The kind comes back as "C", "N", "U" or "X"; any other kind
-// becomes "I". Returns whether the date part converted.
-bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec);
+// becomes "I". The rounds and the flag are read with a point, or with the one decimal comma an
+// earlier build wrote under a decimal-comma locale. Returns whether the date part converted; a date
+// part that does not convert goes (UTF-8, trimmed) to `unreadDate`, which is emptied otherwise.
+bool ApplyHistoryDescriptor(std::string_view descriptor, ArchiveLogRecord& rec, std::string* unreadDate = nullptr);
 
 // Whether archive `key` of the folder can be exported: its catalogue entry (ReadArchiveEntry, which
 // `entry` receives, with the rounds its run holds) and its archive file (CheckArchiveFile) sound.
@@ -72,7 +76,12 @@ struct ImportResult {
     fs::path archiveFile;            // sl<N>.SZP, or sl<N>.REP for an index report
     ArchiveLogRecord record;         // the catalogue entry written as record N
     std::string notRemoved;          // why the history file, taken in, could not be removed
+    std::string unreadDate;          // the descriptor's date when it converts in no way
 };
+
+// The sentence an import's message ends with when the descriptor's date converts in no way (the
+// run then carries the moment of its import), naming the date; "" otherwise.
+std::string UnreadDateSentence(const ImportResult& result);
 
 // The file work of an import that does not depend on what the history file holds: reading the
 // file, writing a scratch file (the copy read, the archive file taken out of it) and removing the

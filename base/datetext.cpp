@@ -347,6 +347,17 @@ std::optional<double> ParseMonthDayYear(std::string_view text)
     return ParseLocaleDate(text, kUS);
 }
 
+std::optional<double> ParseDayMonthYear(std::string_view text)
+{
+    static const FormatLocale kDayFirst = [] {
+        FormatLocale l = FormatLocale::EnglishUS();
+        l.shortDate = "d/M/yyyy";
+        l.longTime = "H:mm:ss";
+        return l;
+    }();
+    return ParseLocaleDate(text, kDayFirst);
+}
+
 std::string WithoutTimeZone(std::string_view pattern)
 {
     std::vector<Token> tokens = Tokenize(pattern);

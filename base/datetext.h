@@ -32,6 +32,9 @@ std::optional<double> ParseLocaleDate(std::string_view text, const FormatLocale&
 // Month/day/year with the 12-hour clock ("10/16/2001 10:09:26 PM"), read as ParseLocaleDate reads
 // a date of the US English settings.
 std::optional<double> ParseMonthDayYear(std::string_view text);
+// Day/month/year, with either form of time ("17/12/2026 22:57:02", "25/12/2025 10:00:00 PM"), read
+// as ParseLocaleDate reads a date of settings that put the day first.
+std::optional<double> ParseDayMonthYear(std::string_view text);
 
 // A long-time pattern without its time zone and what encloses it: "HH:mm:ss t" gives "HH:mm:ss",
 // "h:mm:ss AP, t" "h:mm:ss AP", "t HH:mm:ss" "HH:mm:ss".

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/recordfile.h"
 #include "base/vbnum.h"
@@ -24,11 +25,12 @@ LogFields CheckLogFields(const std::string& sizeText, const std::string& numberT
     LogFields f;
     f.sizeText = sizeText;
     f.numberText = numberText;
-    if (!IsNumeric(sizeText) || !IsNumeric(numberText)) {
+    // Typed with the user's decimal sign or a point.
+    if (!IsBoxNumeric(sizeText) || !IsBoxNumeric(numberText)) {
         f.message = kNotNumeric;
         return f;
     }
-    const double sizeValue = Val(sizeText), numberValue = Val(numberText);
+    const double sizeValue = BoxVal(sizeText), numberValue = BoxVal(numberText);
     const std::optional<int32_t> size = CLng(sizeValue);
     const std::optional<int32_t> number = CLng(numberValue);
     if (!size || !number) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/boxnumber.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
 
@@ -38,12 +39,12 @@ StartSimDecision CheckStartSim(const StartSimInput& in, SimParamRecord& param)
         const std::string cell = TrimField(in.teamEntry[i]);
         std::optional<int16_t> v = int16_t{0};
         if (!cell.empty())
-            v = IsNumeric(cell) ? CInt(Val(cell)) : std::nullopt;
+            v = IsBoxNumeric(cell) ? CInt(BoxVal(cell)) : std::nullopt;
         if (v)
             param.setTeamGrid(i, *v);
         else if (badCell.empty())
             badCell = "Team Play: \"" + cell +
-                      (IsNumeric(cell) ? "\" is out of range for the rounds to entry."
+                      (IsBoxNumeric(cell) ? "\" is out of range for the rounds to entry."
                                        : "\" is not a whole number of rounds to entry.");
         sum += param.TeamGrid(i);
     }

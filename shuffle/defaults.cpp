@@ -1,5 +1,6 @@
 #include "shuffle/defaults.h"
 
+#include "base/boxnumber.h"
 #include "base/vbnum.h"
 
 namespace kel {
@@ -57,14 +58,14 @@ Status ParseRiffleRows(const std::array<std::string, 4>& percent, const std::arr
 {
     for (const auto* row : {&percent, &end})
         for (const std::string& cell : *row)
-            if (!IsNumeric(cell))
+            if (!IsBoxNumeric(cell))
                 return Status::Error("Invalid character in Riffle array.");
 
     std::array<double, 4> p{}, e{};
     double sumP = 0, sumE = 0;
     for (size_t i = 0; i < 4; ++i) {
-        p[i] = RoundHalfEven(Val(percent[i]));
-        e[i] = RoundHalfEven(Val(end[i]));
+        p[i] = RoundHalfEven(BoxVal(percent[i]));
+        e[i] = RoundHalfEven(BoxVal(end[i]));
         sumP += p[i];
         sumE += e[i];
     }

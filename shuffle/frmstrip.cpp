@@ -26,6 +26,7 @@
 #include <tuple>
 #include <random>
 
+#include "base/boxnumber.h"
 #include "base/fieldtable.h"
 #include "base/vbnum.h"
 #include "platform/browser.h"
@@ -486,8 +487,8 @@ void frmstrip::GRF_AfterEdit(int d)
     if (filling_ || d < 1 || d > 4 || !GRF->item(2, d))
         return;
     const std::string text = GRF->item(2, d)->text().toStdString();
-    if (IsNumeric(text)) {
-        const double v = RoundHalfEven(Val(text));
+    if (IsBoxNumeric(text)) {
+        const double v = RoundHalfEven(BoxVal(text));
         // Stored as typed, rounded: the four need not add to 100, and any whole number the field
         // holds is taken. Past that the cell shows the stored one again.
         if (!(v >= shufflelimits::kMinDropPercent && v <= shufflelimits::kMaxDropPercent)) {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "platform/dialogs.h"
@@ -371,8 +372,8 @@ void frmSTSet::cellEdited(QTableWidget* grid, QTableWidgetItem* item)
         return refuse(e.text);
 
     if (isBet) {
-        const double units = col == 1 ? e.value : Val(S(grid, row, 1));
-        const double hands = col == 2 ? e.value : Val(S(grid, row, 2));
+        const double units = col == 1 ? e.value : BoxVal(S(grid, row, 1));
+        const double hands = col == 2 ? e.value : BoxVal(S(grid, row, 2));
         int16_t code = 0;
         if (Status st = EncodeFixedBet(units, hands, code); !st)
             return refuse(st.message());
@@ -415,9 +416,9 @@ void frmSTSet::storeControls()
         }
         for (int b = 0; b < GPRC_[i]->rowCount(); ++b) {
             for (int k = 0; k < 2; ++k)
-                p.setF32(trk::kCountTable, trk::CountIndex(b, c, k), -static_cast<float>(Val(S(GPRC_[i], b, k + 1))));
+                p.setF32(trk::kCountTable, trk::CountIndex(b, c, k), -static_cast<float>(BoxVal(S(GPRC_[i], b, k + 1))));
             int16_t code = 0;
-            if (EncodeFixedBet(Val(S(GPBet_[i], b, 1)), Val(S(GPBet_[i], b, 2)), code))
+            if (EncodeFixedBet(BoxVal(S(GPBet_[i], b, 1)), BoxVal(S(GPBet_[i], b, 2)), code))
                 p.setI16(trk::kFixedBet, trk::BetIndex(b, c), code);
         }
         p.setI16(trk::kRows, i, static_cast<int16_t>(SpnRC_[i]->value()));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 
@@ -30,6 +31,7 @@ std::string NrsText(float value)
     return FormatSingle(value, "####0.000");
 }
 
-float NrsInput(const std::string& text) { return IsNumeric(text) ? static_cast<float>(Val(text)) : 0.0f; }
+// Typed with the user's decimal sign or a point, as NrsText shows a figure.
+float NrsInput(const std::string& text) { return IsBoxNumeric(text) ? static_cast<float>(BoxVal(text)) : 0.0f; }
 
 } // namespace kel

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/boxnumber.h"
 #include "base/vbnum.h"
 
 namespace kel {
@@ -23,9 +24,9 @@ std::optional<std::optional<int>> PlugCellValue(const std::string& text)
     for (char c : text)
         if (c != '%')
             t += c;
-    if (!IsNumeric(t))
+    if (!IsBoxNumeric(t))
         return std::nullopt;
-    const double v = std::fabs(std::trunc(Val(t)));
+    const double v = std::fabs(std::trunc(BoxVal(t)));
     return std::optional<int>(static_cast<int>(std::min(v, 32767.0)));
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <system_error>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/recordfile.h"
 #include "base/vbnum.h"
@@ -243,12 +244,13 @@ CellEdit EditTrackCell(const std::string& typed, bool wholeNumber)
         e.text = "0";
         return e;
     }
-    if (!IsNumeric(typed)) {
+    // Typed with the user's decimal sign or a point.
+    if (!IsBoxNumeric(typed)) {
         e.text = "Non-numeric character";
         return e;
     }
     e.ok = true;
-    e.value = Val(typed);
+    e.value = BoxVal(typed);
     if (wholeNumber) {
         e.value = Fix(e.value);
         e.text = Format(e.value, "0");
@@ -258,9 +260,9 @@ CellEdit EditTrackCell(const std::string& typed, bool wholeNumber)
     return e;
 }
 
-std::optional<int16_t> TrackCellToInt(const std::string& text) { return CInt(Val(text)); }
+std::optional<int16_t> TrackCellToInt(const std::string& text) { return CInt(BoxVal(text)); }
 
-std::optional<int16_t> AdjustmentToInt(const std::string& text) { return CInt(Val(text) * 100.0); }
+std::optional<int16_t> AdjustmentToInt(const std::string& text) { return CInt(BoxVal(text) * 100.0); }
 
 std::string AdjustmentText(int16_t stored) { return SingleText(static_cast<float>(stored) / 100.0f); }
 

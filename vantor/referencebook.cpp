@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "vantor/summary.h"
@@ -59,11 +60,12 @@ std::string WithoutCurrency(std::string text)
     return text;
 }
 
+// A figure of the viewer's grids, written in the user's locale.
 std::optional<double> Amount(const std::string& text)
 {
-    if (!IsNumeric(text))
+    if (!IsBoxNumeric(text))
         return std::nullopt;
-    return Val(text);
+    return BoxVal(text);
 }
 
 // Book columns 12..24 of the optimal row of `GB` as the pass leaves them, with the conversions of

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/archivesim.h"
+#include "base/boxnumber.h"
 #include "base/datafolder.h"
 #include "base/oledate.h"
 #include "base/vbnum.h"
@@ -156,11 +157,12 @@ VantorRunResult RunVantorSet(VantorRunSetup& run, VantorRunContext& ctx, const V
         }
         Call(hooks.doSaveCfa);
     }
-    if (!IsNumeric(run.roundsText)) {
+    // Typed with the user's decimal sign or a point.
+    if (!IsBoxNumeric(run.roundsText)) {
         say("Number of rounds is not numeric.");
         return result;
     }
-    double roundsM = Val(run.roundsText);
+    double roundsM = BoxVal(run.roundsText);
     if (roundsM < kVantorRoundsMin || roundsM > kVantorRoundsMax) {
         roundsM = roundsM < kVantorRoundsMin ? kVantorRoundsMin : kVantorRoundsMax;
         run.roundsText = std::to_string(static_cast<int>(roundsM));

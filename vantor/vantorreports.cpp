@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "base/cnum.h"
 #include "base/vbnum.h"
 #include "base/version.h"
 #include "vantor/calcstate.h"
@@ -43,7 +44,7 @@ std::string Number(double v)
     // Spinner values print as the number's plain text.
     if (v == static_cast<double>(static_cast<long long>(v)))
         return std::to_string(static_cast<long long>(v));
-    std::string s = std::to_string(v);
+    std::string s = CFormat("%f", v);
     while (!s.empty() && s.back() == '0')
         s.pop_back();
     return s;

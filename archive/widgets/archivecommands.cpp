@@ -157,9 +157,11 @@ bool ImportHistoryFile(QWidget* owner, const ArchivePageStyle& style)
     }
     // A run of a blank title is named by the file it came in.
     const std::string title = Trim(ShownLine(result.record.Title()));
-    ShowMessage(style.vantor ? std::string(kDone)
-                             : "Imported " + (title.empty() ? fs::path(chosen.toStdString()).filename().string() : title) + ".",
-                owner);
+    std::string said = style.vantor ? std::string(kDone)
+                                    : "Imported " + (title.empty() ? fs::path(chosen.toStdString()).filename().string() : title) + ".";
+    if (const std::string date = UnreadDateSentence(result); !date.empty())
+        said += " " + date;
+    ShowMessage(said, owner);
     return true;
 }
 

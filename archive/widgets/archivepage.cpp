@@ -17,6 +17,7 @@
 #include "archive/operations.h"
 #include "archive/widgets/archivecommands.h"
 #include "archive/widgets/archivetree.h"
+#include "base/cnum.h"
 #include "base/datafolder.h"
 #include "base/text1252.h"
 #include "platform/dialogs.h"
@@ -581,10 +582,8 @@ void frmArchivePage::cmdext_Click()
         return;
     }
     st.Results->Result004 = extendRounds_;
-    char rounds[32];
-    std::snprintf(rounds, sizeof rounds, "%.0f", st.SimParam.Rounds());
     if (ports_.setRoundsText)
-        ports_.setRoundsText(rounds);
+        ports_.setRoundsText(CFormat("%.0f", st.SimParam.Rounds()));
     st.ResultsPath = ResolveInFolder(st.DataFolder, "zrsimout.dat");
     st.UserSettings.setBatchIndex(1);
     st.UserSettings.setExternalRun(0);

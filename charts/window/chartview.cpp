@@ -32,6 +32,7 @@
 #include <tuple>
 #include <utility>
 
+#include "base/boxnumber.h"
 #include "ui/chartaxis.h"
 #include "ui/charttitle.h"
 
@@ -543,9 +544,9 @@ void ChartView::draw(const ChartSpec& s)
         const bool rowsAtValues = s.rowsAtLabelValues && !anyBars;
         std::vector<double> at(static_cast<size_t>(s.rows()));
         for (int r = 0; r < s.rows(); ++r) {
-            bool number = false;
-            const double v = QString::fromStdString(s.rowLabels[static_cast<size_t>(r)]).toDouble(&number);
-            at[static_cast<size_t>(r)] = rowsAtValues && number ? v : r;
+            // A label is written in the user's locale ("-2,5" under a decimal comma).
+            const std::string& label = s.rowLabels[static_cast<size_t>(r)];
+            at[static_cast<size_t>(r)] = rowsAtValues && IsBoxNumeric(label) ? BoxVal(label) : r;
         }
         QAbstractAxis* x = rowsAtValues ? RowValueAxis(s, at, width()) : RowAxis(s, categories, anyBars, width());
         StyleAxis(x, look);

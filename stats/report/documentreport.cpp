@@ -1,7 +1,6 @@
 #include "stats/report/documentreport.h"
 
 #include <QBuffer>
-#include <cstdio>
 #include <span>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "base/cnum.h"
 #include "base/recordfile.h"
 #include "platform/zip.h"
 
@@ -33,12 +33,7 @@ QString CellText(const std::string& s)
     return t;
 }
 
-std::string Inches(int twips)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.4gin", twips / 1440.0);
-    return buf;
-}
+std::string Inches(int twips) { return CFormat("%.4gin", twips / 1440.0); }
 
 // The document's styles: one page layout, used by the default master page, so that every page
 // of the text takes the chosen orientation.

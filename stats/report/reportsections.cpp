@@ -1,5 +1,6 @@
 #include "stats/report/reportsections.h"
 
+#include "base/boxnumber.h"
 #include "base/vbnum.h"
 #include "stats/window/catalogue.h"
 
@@ -73,9 +74,10 @@ void Settlement(const SetupSnapshot& s, std::vector<RuleItem>& out)
             out.push_back({c->caption, c->value != 0 && holeless});
 }
 
+// A table's figure is written in the user's locale ("0,00" under a decimal comma).
 bool IsZeroNumber(const std::string& t)
 {
-    return IsNumeric(t) && Val(t) == 0;
+    return IsBoxNumeric(t) && BoxVal(t) == 0;
 }
 
 } // namespace

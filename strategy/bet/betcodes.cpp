@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "base/boxnumber.h"
 #include "base/vbnum.h"
 
 namespace kel::bet {
@@ -27,9 +28,10 @@ bool WholePart(std::string_view text, double& value)
 
 bool CellNumber(std::string_view text, double& value)
 {
-    if (!IsNumeric(text))
+    // Typed with the user's decimal sign or a point.
+    if (!IsBoxNumeric(text))
         return false;
-    value = Val(text);
+    value = BoxVal(text);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/boxnumber.h"
 #include "base/vbnum.h"
 
 namespace kel::play {
@@ -85,21 +86,22 @@ IndexRangeCheck CheckIndexRange(std::string_view toText, std::string_view fromTe
     r.lower = lower;
     r.toText = std::string(toText);
     r.fromText = std::string(fromText);
-    if (!IsNumeric(toText)) {
+    // The bounds are typed with the user's decimal sign or a point.
+    if (!IsBoxNumeric(toText)) {
         r.refusedBox = 0;
         r.message = kRangeNotNumeric;
         return r;
     }
-    const double up = std::fabs(Fix(Val(toText)));
+    const double up = std::fabs(Fix(BoxVal(toText)));
     r.upper = static_cast<int16_t>(up >= 100 ? 99 : up);
     r.toText = RangeText(r.upper);
     r.upperTaken = true;
-    if (!IsNumeric(fromText)) {
+    if (!IsBoxNumeric(fromText)) {
         r.refusedBox = 1;
         r.message = kRangeNotNumeric;
         return r;
     }
-    const double low = -std::fabs(Fix(Val(fromText)));
+    const double low = -std::fabs(Fix(BoxVal(fromText)));
     r.lower = static_cast<int16_t>(low < -99 ? -99 : low);
     r.fromText = RangeText(r.lower);
     r.ok = true;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/boxnumber.h"
+#include "base/cnum.h"
 #include "strategy/play/indextables.h"
 
 namespace kel::play {
@@ -18,14 +20,14 @@ std::string Trim(const std::string& s)
     return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
-// A numeric text as a number; false when it is not one.
+// A numeric text as a number, with the user's decimal sign or a point; false when it is not one.
 bool Number(const std::string& text, double& out)
 {
-    const std::string t = Trim(text);
+    const std::string t = BoxToPoint(Trim(text));
     if (t.empty())
         return false;
     char* end = nullptr;
-    out = std::strtod(t.c_str(), &end);
+    out = CStrtod(t.c_str(), &end);
     return end == t.c_str() + t.size() && std::isfinite(out);
 }
 

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
+#include "base/boxnumber.h"
+#include "base/cnum.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
 
@@ -20,11 +21,12 @@ constexpr int16_t kHands = StrategyRecord::kUseInsuranceHands;
 std::string ShowWhole(int16_t v) { return std::to_string(v); }
 
 // The value a cell asks for, or none when it is empty or not a number (the stored value stays).
+// A cell is typed with the user's decimal sign or a point.
 std::optional<double> CellValue(std::string_view cell)
 {
-    if (!IsNumeric(cell))
+    if (!IsBoxNumeric(cell))
         return std::nullopt;
-    return Val(cell);
+    return BoxVal(cell);
 }
 
 bool Unchanged(std::string_view cell, const std::string& shown) { return Trim(cell) == shown; }
@@ -88,9 +90,7 @@ std::string ShowNumber(double v)
 {
     if (v == std::trunc(v) && std::fabs(v) < 1e15)
         return std::to_string(static_cast<long long>(v));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.7g", v);
-    return buf;
+    return CFormat("%.7g", v);
 }
 
 int16_t CollectWhole(std::string_view cell, int16_t stored)
@@ -132,12 +132,13 @@ CellCheck CheckCell(DefinitionGrid grid, std::string_view text, bool halves)
     CellCheck r{false, std::string(text), {}};
     if (Trim(text).empty())
         return r;
-    if (!IsNumeric(text)) {
+    const std::optional<double> typed = CellValue(text);
+    if (!typed) {
         r.refused = true;
         r.message = kNonNumeric;
         return r;
     }
-    const double v = Val(text);
+    const double v = *typed;
     switch (grid) {
     case DefinitionGrid::G10:
         if (!halves)
@@ -310,8 +311,8 @@ void SetHalves(DefinitionPages& p, bool ticked)
     if (ticked)
         return;
     auto whole = [](std::string& cell) {
-        if (IsNumeric(cell))
-            cell = ShowNumber(Fix(Val(cell)));
+        if (const std::optional<double> v = CellValue(cell))
+            cell = ShowNumber(Fix(*v));
     };
     for (std::string& c : p.pointValues)
         whole(c);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/boxnumber.h"
+#include "base/cnum.h"
 #include "records/strategyfile.h"
 
 namespace kel::play {
@@ -69,12 +71,13 @@ int KindOfTab(int tab)
 
 int CommittedValue(const std::string& text, int16_t offset)
 {
-    const std::string t = Trim(text);
+    // Typed with the user's decimal sign or a point.
+    const std::string t = BoxToPoint(Trim(text));
     double d = 0;
     if (!t.empty()) {
         char* end = nullptr;
         errno = 0;
-        d = std::strtod(t.c_str(), &end);
+        d = CStrtod(t.c_str(), &end);
         if (end != t.c_str() + t.size() || std::isnan(d))
             d = 0;
     }

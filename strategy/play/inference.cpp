@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/boxnumber.h"
+#include "base/cnum.h"
+
 namespace kel::play {
 
 namespace {
@@ -14,9 +17,10 @@ bool Value(const std::string& text, int& out)
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
         return false;
-    const std::string t = text.substr(first, text.find_last_not_of(" \t") - first + 1);
+    // Typed with the user's decimal sign or a point.
+    const std::string t = BoxToPoint(text.substr(first, text.find_last_not_of(" \t") - first + 1));
     char* end = nullptr;
-    const double d = std::strtod(t.c_str(), &end);
+    const double d = CStrtod(t.c_str(), &end);
     if (end != t.c_str() + t.size() || std::isnan(d))
         return false;
     out = static_cast<int>(std::nearbyint(std::clamp(d, -50.0, 50.0)));

@@ -50,6 +50,7 @@
 #include "sheet/window/didoraz.h"
 #include "stats/widgets/qtlocale.h"
 #include "stats/window/frmsimout.h"
+#include "tests/processlocale.h"
 #include "ui/charttitle.h"
 #include "vantor/game.h"
 #include "vantor/resultsfile.h"
@@ -79,11 +80,12 @@ void ArcEntry(const fs::path& dir, int n, const std::string& title, char kind)
 // The records of an archived run, as a test shapes them.
 using ArcShape = std::function<void(SimSetupRecord&, SimParamRecord&)>;
 
-// Archive n: a finished simulation run of `title`.
-void ArcSimRun(const fs::path& dir, int n, const std::string& title, bool keptLog = false, const ArcShape& shape = {})
+// Archive n: a finished simulation run of `title`, of `rounds` rounds played.
+void ArcSimRun(const fs::path& dir, int n, const std::string& title, bool keptLog = false, const ArcShape& shape = {},
+               float rounds = 2'000'000)
 {
     auto results = std::make_unique<ResultSet>();
-    results->Result004 = 2'000'000;
+    results->Result004 = rounds;
     SimSetupRecord setup;
     setup.setConfigName(title);
     SimParamRecord param;
@@ -1311,10 +1313,10 @@ TEST(HistoryDescriptorDates, EveryLocaleReadsItsOwnDatesBack)
 
 // A history file written where the day comes first (the UK), imported elsewhere. The descriptor's
 // date is written "in the general date form of the user's locale" and read "converted by the
-// user's locale"; in the US a day-first date past the 12th does not convert (the import's time
-// stays) and one up to the 12th converts to another date, as the descriptor's rules have it, while
-// in Germany, whose dates also put the day first, both come back as written. At start-up the run
-// still in the archive is found again in either locale.
+// user's locale"; in the US a day-first date past the 12th, which month first cannot read, is read
+// day first, and one up to the 12th converts to another date, as the descriptor's rules have it,
+// while in Germany, whose dates also put the day first, both come back as written. At start-up the
+// run still in the archive is found again by its date in either locale.
 TEST_F(HistoryAtStartUp, ADayFirstHistoryFileIsImportedUnderAnotherLocale)
 {
     StartOn([](const fs::path& d) {
@@ -1346,10 +1348,10 @@ TEST_F(HistoryAtStartUp, ADayFirstHistoryFileIsImportedUnderAnotherLocale)
     const struct {
         QLocale::Territory where;
         QLocale::Language language;
-        CivilDateTime christmas; // year 0: the time of the import
+        CivilDateTime christmas;
         CivilDateTime march;
     } imports[] = {
-        {QLocale::UnitedStates, QLocale::English, {0, 0, 0, 0, 0, 0}, {2025, 5, 3, 22, 0, 0}},
+        {QLocale::UnitedStates, QLocale::English, {2025, 12, 25, 22, 0, 0}, {2025, 5, 3, 22, 0, 0}},
         {QLocale::Germany, QLocale::German, {2025, 12, 25, 22, 0, 0}, {2025, 3, 5, 22, 0, 0}},
         {QLocale::UnitedKingdom, QLocale::English, {2025, 12, 25, 22, 0, 0}, {2025, 3, 5, 22, 0, 0}},
     };
@@ -1362,21 +1364,15 @@ TEST_F(HistoryAtStartUp, ADayFirstHistoryFileIsImportedUnderAnotherLocale)
             dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
             dialogs.messages.clear();
             State().LastMessage.clear();
-            const double started = ToOleDate(NowLocal());
             ArcTool(*this, "Import");
             EXPECT_EQ(dialogs.last(), "Imported " + std::string(title) + ".");
             const ArchiveLogRecord in = Newest();
             EXPECT_EQ(in.Title(), title);
-            if (when.year == 0) {
-                EXPECT_GE(in.Date(), started - 1.0 / 86400);
-            } else {
-                EXPECT_EQ(in.Date(), ToOleDate(when));
-            }
+            EXPECT_EQ(in.Date(), ToOleDate(when));
         }
     }
 
-    // At start-up the run is in the archive already: found by its date where it converts, and by
-    // the archive it carries where it does not.
+    // At start-up the run is in the archive already: found by its date.
     fs::create_directories(dir / kAutoImportFolder);
     for (const auto& [language, where] : {std::pair{QLocale::English, QLocale::UnitedKingdom}, std::pair{QLocale::English, QLocale::UnitedStates}}) {
         SetCurrentFormatLocale(LocaleOf(language, where));
@@ -1449,6 +1445,178 @@ TEST_F(HistoryAtStartUp, ADroppedFileThatCannotBeRemovedIsImportedOnce)
         EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), 1u);
         EXPECT_EQ(Newest().Title(), "Walk");
     }
+}
+
+// A history file carrying `archive` under the descriptor `descriptor`, as another installation
+// (or an earlier build) wrote it.
+void ArcHistoryFileOf(const fs::path& target, const fs::path& archive, const std::string& descriptor)
+{
+    const ZipMember members[] = {
+        ZipMember::FromFile(kHistoryArchiveMember, archive),
+        ZipMember::FromBytes(kHistoryDescriptorMember, {reinterpret_cast<const uint8_t*>(descriptor.data()), descriptor.size()})};
+    ASSERT_TRUE(WriteZip(target, members).ok());
+}
+
+// `descriptor` with its date part (the third) replaced by `date`.
+std::string ArcWithDate(const std::string& descriptor, const std::string& date)
+{
+    const size_t from = ArchiveLogRecord::kTitleWidth + 3, to = descriptor.find('~', from);
+    EXPECT_NE(to, std::string::npos) << descriptor;
+    return descriptor.substr(0, from) + date + descriptor.substr(to);
+}
+
+// A date written in one order is read in another locale as the day it names: exported where the day
+// comes first ("17/12/2026 22:57:02"), it is imported in the US as that day (month first cannot
+// read it), and dropped in again in Germany it is the run the archive has already. A day-first date
+// with a 12-hour time reads where the day comes first, and a date that converts in no way is named
+// in the import's message, by hand and at start-up, the run taking the moment of its import.
+TEST_F(HistoryAtStartUp, DatesOfEitherOrderAndTimeComeInOnceAndOneReadInNoWayIsNamed)
+{
+    StartOn([](const fs::path& d) {
+        ArcSimRun(d, 1, "Walk");
+        ArchiveLogRecord rec;
+        ASSERT_TRUE(ReadArchiveLog(d, 1, rec).ok());
+        rec.setDate(ToOleDate({2026, 12, 17, 22, 57, 2}));
+        ASSERT_TRUE(WriteArchiveLog(d, 1, rec).ok());
+    });
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    SetCurrentFormatLocale(LocaleOf(QLocale::English, QLocale::UnitedKingdom));
+    dialogs.savePath = QString::fromStdString((out / "walk.HST").string());
+    ArcOnRun(*this, "sl1.SZP", "Export");
+    ASSERT_EQ(dialogs.last(), "Done.");
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadZipMember(out / "walk.HST", kHistoryDescriptorMember, bytes).ok());
+    const std::string descriptor(bytes.begin(), bytes.end());
+    EXPECT_NE(descriptor.find("~17/12/2026 22:57:02~"), std::string::npos) << descriptor;
+
+    SetCurrentFormatLocale(LocaleOf(QLocale::English, QLocale::UnitedStates));
+    fs::copy_file(out / "walk.HST", dir / "walk.HST");
+    dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+    dialogs.messages.clear();
+    ArcTool(*this, "Import");
+    EXPECT_EQ(dialogs.last(), "Imported Walk.");
+    EXPECT_EQ(Newest().Date(), ToOleDate({2026, 12, 17, 22, 57, 2}));
+
+    SetCurrentFormatLocale(LocaleOf(QLocale::German, QLocale::Germany));
+    fs::create_directories(dir / kAutoImportFolder);
+    fs::copy_file(out / "walk.HST", dir / kAutoImportFolder / "walk.HST");
+    const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
+    Restart();
+    EXPECT_TRUE(dialogs.messages.empty()) << Said();
+    EXPECT_EQ(ArchiveNumbersInFolder(dir), before) << "a second catalogue entry for the same run";
+    EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
+
+    // The day first with a 12-hour time, as some English locales write it, in the UK.
+    SetCurrentFormatLocale(LocaleOf(QLocale::English, QLocale::UnitedKingdom));
+    ArcHistoryFileOf(dir / "walk.HST", dir / "sl1.SZP", ArcWithDate(descriptor, "25/12/2025 10:00:00 PM"));
+    dialogs.messages.clear();
+    ArcTool(*this, "Import");
+    EXPECT_EQ(dialogs.last(), "Imported Walk.");
+    EXPECT_EQ(Newest().Date(), ToOleDate({2025, 12, 25, 22, 0, 0}));
+
+    // No order reads it: the import says which date it could not read.
+    for (const auto& [language, where] : {std::pair{QLocale::English, QLocale::UnitedStates}, std::pair{QLocale::German, QLocale::Germany}}) {
+        SCOPED_TRACE(QLocale::territoryToString(where).toStdString());
+        SetCurrentFormatLocale(LocaleOf(language, where));
+        ArcHistoryFileOf(dir / "walk.HST", dir / "sl1.SZP", ArcWithDate(descriptor, "2026-17-12 22:57:02"));
+        dialogs.messages.clear();
+        const double started = ToOleDate(NowLocal());
+        ArcTool(*this, "Import");
+        EXPECT_EQ(dialogs.last(), "Imported Walk. The date it carries, \"2026-17-12 22:57:02\", is no date this program can "
+                                  "read: the run is dated with the moment of its import.");
+        EXPECT_GE(Newest().Date(), started - 1.0 / 86400);
+    }
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    ArcSimRun(elsewhere, 1, "Walk abroad");
+    ArcHistoryFileOf(dir / kAutoImportFolder / "abroad.HST", elsewhere / "sl1.SZP", ArcWithDate(descriptor, "31/31/2026"));
+    fs::remove_all(elsewhere);
+    const size_t held = ArchiveNumbersInFolder(dir).size();
+    Restart();
+    EXPECT_EQ(dialogs.messages, (std::vector<std::string>{"The history file abroad.HST was imported. The date it carries, "
+                                                          "\"31/31/2026\", is no date this program can read: the run is "
+                                                          "dated with the moment of its import."}));
+    EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), held + 1);
+}
+
+// The rounds of a history file's descriptor are written with a point under every locale and read
+// so: a file exported under a decimal-comma locale is imported with its rounds under another and
+// back, and the earlier build's "1,500000E+08" (its decimal comma) is read as the 150,000,000 it is.
+TEST_F(HistoryAtStartUp, RoundsTravelBetweenLocalesAndTheEarlierBuildsCommaIsRead)
+{
+    StartOn([](const fs::path& d) { ArcSimRun(d, 1, "Walk", false, {}, 150'000'000); });
+    const struct {
+        const char* exportedUnder;
+        QLocale::Language language;
+        QLocale::Territory where;
+        const char* importedUnder;
+    } ways[] = {
+        {"de_DE.UTF-8", QLocale::German, QLocale::Germany, "C.UTF-8"},
+        {"C.UTF-8", QLocale::English, QLocale::UnitedStates, "de_DE.UTF-8"},
+        {"fr_FR.UTF-8", QLocale::French, QLocale::France, "de_DE.UTF-8"},
+    };
+    const fs::path out = dir / "out";
+    fs::create_directories(out);
+    std::string descriptor;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(std::string(way.exportedUnder) + " to " + way.importedUnder);
+        {
+            test::ProcessLocale under(way.exportedUnder);
+            SetCurrentFormatLocale(LocaleOf(way.language, way.where));
+            fs::remove(out / "walk.HST");
+            dialogs.savePath = QString::fromStdString((out / "walk.HST").string());
+            ArcOnRun(*this, "sl1.SZP", "Export");
+            ASSERT_EQ(dialogs.last(), "Done.");
+        }
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadZipMember(out / "walk.HST", kHistoryDescriptorMember, bytes).ok());
+        descriptor.assign(bytes.begin(), bytes.end());
+        EXPECT_NE(descriptor.find("~1.5E+08~"), std::string::npos) << descriptor;
+        test::ProcessLocale under(way.importedUnder);
+        SetCurrentFormatLocale(FormatLocale::EnglishUS());
+        fs::copy_file(out / "walk.HST", dir / "walk.HST", fs::copy_options::overwrite_existing);
+        dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+        ArcTool(*this, "Import");
+        EXPECT_EQ(dialogs.last(), "Imported Walk.");
+        EXPECT_EQ(Newest().Rounds(), 150'000'000.0f);
+    }
+
+    // What the earlier build wrote under a decimal-comma locale, by hand and at start-up.
+    const std::string earlier = [&] {
+        std::string d = descriptor;
+        d.replace(d.find("~1.5E+08~"), 9, "~1,500000E+08~");
+        return d;
+    }();
+    for (const char* locale : {"de_DE.UTF-8", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        test::ProcessLocale under(locale);
+        ArcHistoryFileOf(dir / "walk.HST", dir / "sl1.SZP", earlier);
+        ArcTool(*this, "Import");
+        EXPECT_EQ(dialogs.last(), "Imported Walk.");
+        EXPECT_EQ(Newest().Rounds(), 150'000'000.0f);
+    }
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    ArcSimRun(elsewhere, 1, "Walk abroad");
+    fs::create_directories(dir / kAutoImportFolder);
+    ArchiveLogRecord late;
+    ASSERT_TRUE(ReadArchiveLog(dir, 1, late).ok());
+    late.setDate(ToOleDate({2031, 1, 2, 3, 4, 5})); // a moment no run of the archive has
+    late.setRounds(150'000'000);
+    const std::string dropped = [&] {
+        std::string d = BuildHistoryDescriptor(late);
+        const size_t at = d.find("~1.5E+08~");
+        EXPECT_NE(at, std::string::npos) << d;
+        return at == std::string::npos ? d : d.replace(at, 9, "~1,500000E+08~");
+    }();
+    ArcHistoryFileOf(dir / kAutoImportFolder / "abroad.HST", elsewhere / "sl1.SZP", dropped);
+    fs::remove_all(elsewhere);
+    test::ProcessLocale under("de_DE.UTF-8");
+    Restart();
+    EXPECT_TRUE(dialogs.messages.empty()) << Said();
+    EXPECT_EQ(Newest().Rounds(), 150'000'000.0f);
+    EXPECT_EQ(Newest().Title(), "Walk");
 }
 
 // Load reads the archived run and applies the configuration check of Open before it asks: a run

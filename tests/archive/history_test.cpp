@@ -11,6 +11,7 @@
 #include <set>
 
 #include "archive/catalogue.h"
+#include "base/cnum.h"
 #include "archive/operations.h"
 #include "archive_fixture.h"
 
@@ -139,6 +140,9 @@ TEST_F(HistoryTest, DateTextsBothWays)
         {"10/16/2001 10:09:26 PM", {2001, 10, 16, 22, 9, 26}}, {"10/16/2001 12:16:50 AM", {2001, 10, 16, 0, 16, 50}},
         {"10/8/2001 1:32:13 AM", {2001, 10, 8, 1, 32, 13}},    {"1/2/2003 12:00:01 PM", {2003, 1, 2, 12, 0, 1}},
         {"2/29/2024", {2024, 2, 29, 0, 0, 0}},                 {"3/4/99 13:05", {1999, 3, 4, 13, 5, 0}},
+        // What month first cannot be is read day first.
+        {"13/1/2001", {2001, 1, 13, 0, 0, 0}},                 {"16.10.2001 10:09:26", {2001, 10, 16, 10, 9, 26}},
+        {"17/12/2026 22:57:02", {2026, 12, 17, 22, 57, 2}},    {"25/12/2025 10:00:00 PM", {2025, 12, 25, 22, 0, 0}},
     };
     for (const auto& g : good) {
         const auto d = ParseGeneralDate(g.text);
@@ -147,8 +151,8 @@ TEST_F(HistoryTest, DateTextsBothWays)
     }
     for (const char* t : {"10/16/2001 10:09:26 PM", "10/8/2001 1:32:13 AM", "2/29/2024", "1/2/2003 12:00:01 PM"})
         EXPECT_EQ(GeneralDateText(*ParseGeneralDate(t)), t);
-    for (const char* bad : {"", "abc", "13/1/2001", "2/30/2001", "2/29/2023", "10/16/2001 25:00:00", "10/16/2001 13:00:00 PM",
-                            "10/16/2001 0:10 AM", "16.10.2001 10:09:26", "10/16/2001 10:09:26 XM", "10/16/200"})
+    for (const char* bad : {"", "abc", "13/13/2001", "2/30/2001", "2/29/2023", "10/16/2001 25:00:00", "10/16/2001 13:00:00 PM",
+                            "10/16/2001 0:10 AM", "30.2.2001 10:09:26", "10/16/2001 10:09:26 XM", "10/16/200", "2026-12-17 22:57:02"})
         EXPECT_FALSE(ParseGeneralDate(bad).has_value()) << bad;
 }
 
@@ -230,14 +234,12 @@ TEST_F(HistoryTest, EveryDescriptorGivesAnEntryTheCatalogueTakes)
         std::uniform_real_distribution<double> exponent(0, 40);
         std::uniform_int_distribution<int> sign(0, 1), form(0, 3);
         const double v = (sign(rng) ? -1 : 1) * std::pow(10.0, exponent(rng));
-        char buf[64];
         switch (form(rng)) {
-        case 0: std::snprintf(buf, sizeof buf, "%.0f", v); break;
-        case 1: std::snprintf(buf, sizeof buf, "%g", v); break;
-        case 2: std::snprintf(buf, sizeof buf, "%.3f", v / 1e6); break;
-        default: std::snprintf(buf, sizeof buf, "%E", v); break;
+        case 0: return CFormat("%.0f", v);
+        case 1: return CFormat("%g", v);
+        case 2: return CFormat("%.3f", v / 1e6);
+        default: return CFormat("%E", v);
         }
-        return std::string(buf);
     };
     auto date = [&rng, &number] {
         std::uniform_int_distribution<int> m(0, 14), d(0, 33), y(0, 12000), h(0, 25), form(0, 2);
@@ -425,9 +427,11 @@ TEST_F(HistoryTest, CarriedValuesAreTakenAsTheyConvert)
         {"Walk~ ~6/7/2022~~0~~1", 0, {2022, 6, 7, 0, 0, 0}, 1},
         {"Walk~ ~6/7/2022~~4.5E+09~~99999", 0, {2022, 6, 7, 0, 0, 0}, 0},
         // Read by the user's locale (the US here), whatever marks stand between the numbers: a
-        // German date converts to another date, or not at all.
+        // German date converts to another date where month first reads it, and day first where
+        // it cannot; a date of no order leaves the time of the import.
         {"Walk~ ~07.06.2022 10:00:00~~3~~0", 3, {2022, 7, 6, 10, 0, 0}, 0},
-        {"Walk~ ~25.06.2022 10:00:00~~3~~0", 3, {0, 0, 0, 0, 0, 0}, 0},
+        {"Walk~ ~25.06.2022 10:00:00~~3~~0", 3, {2022, 6, 25, 10, 0, 0}, 0},
+        {"Walk~ ~2022.25.06 10:00:00~~3~~0", 3, {0, 0, 0, 0, 0, 0}, 0},
     };
     int32_t n = 4;
     for (const auto& c : cases) {
@@ -713,7 +717,8 @@ TEST_F(HistoryTest, AutomaticImportTellsRunsWithoutAnEntryByWhatTheyCarry)
 
 // The descriptor's date is written "in the general date form of the user's locale" and read
 // "converted by the user's locale"; a text that does not convert so is read as month/day/year, as
-// every descriptor was written before; one that converts neither way leaves the default.
+// every descriptor was written before, and then day first; one that converts in no way leaves the
+// default.
 TEST_F(HistoryTest, DescriptorDatesFollowTheUsersLocale)
 {
     const ArchiveLogRecord xmas = ArchiveFolderTest::Record({"Walk", ' ', {2025, 12, 25, 22, 0, 0}});
@@ -735,15 +740,17 @@ TEST_F(HistoryTest, DescriptorDatesFollowTheUsersLocale)
         CivilDateTime date; // year 0: does not convert, the default stays
     } read[] = {
         {&kDayFirst, "25/12/2025 10:00:00 PM", {2025, 12, 25, 22, 0, 0}},
-        {&kUS, "25/12/2025 10:00:00 PM", {0, 0, 0, 0, 0, 0}},
+        {&kUS, "25/12/2025 10:00:00 PM", {2025, 12, 25, 22, 0, 0}}, // can only be day first
+        {&kUS, "17/12/2026 22:57:02", {2026, 12, 17, 22, 57, 2}},
         {&kDayFirst, "5/3/2025", {2025, 3, 5, 0, 0, 0}},
         {&kUS, "5/3/2025", {2025, 5, 3, 0, 0, 0}},
         {&kGerman, "5/3/2025", {2025, 3, 5, 0, 0, 0}},
         {&kDayFirst, "12/25/2025 10:00:00 PM", {2025, 12, 25, 22, 0, 0}}, // the build before's form
         {&kGerman, "10/16/2001 10:09:26 PM", {2001, 10, 16, 22, 9, 26}},
         {&kGerman, "25.12.25 22:00:00", {2025, 12, 25, 22, 0, 0}},
-        {&kUS, "25.12.25 22:00:00", {0, 0, 0, 0, 0, 0}},
+        {&kUS, "25.12.25 22:00:00", {2025, 12, 25, 22, 0, 0}},
         {&kDayFirst, "25/13/2025", {0, 0, 0, 0, 0, 0}},
+        {&kUS, "2025-12-25 22:00:00", {0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : read) {
         SCOPED_TRACE(std::string(c.text) + " in " + c.locale->shortDate);
@@ -875,10 +882,15 @@ TEST_F(HistoryTest, AFileThatCannotBeRemovedIsNamedAndImportedOnce)
             messages.clear();
             AutoImport(dir, settings, settingsFile, collect);
             ASSERT_EQ(messages.size(), 1u);
+            // A date that converts in no way is named where the run is taken in.
+            const bool unread = start == 0 && std::string(descriptor).find("not a date") != std::string::npos;
             EXPECT_EQ(messages[0], "The history file walk.HST " +
                                        std::string(start == 0 ? "was imported" : "holds a run the archive has already") +
                                        ", but it cannot be removed from " + drop.string() +
-                                       " (Operation not permitted). Remove it by hand.");
+                                       " (Operation not permitted). Remove it by hand." +
+                                       (unread ? " The date it carries, \"not a date\", is no date this program can "
+                                                 "read: the run is dated with the moment of its import."
+                                               : ""));
         }
         EXPECT_EQ(ArchiveNumbersInFolder(dir).size(), ++runs);
         fs::remove(drop / "walk.HST");

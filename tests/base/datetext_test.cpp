@@ -111,6 +111,37 @@ TEST(ParseLocaleDate, ReadsByTheLocalesOrder)
     EXPECT_EQ(*ParseMonthDayYear("10/16/2001 10:09:26 PM"), At(2001, 10, 16, 22, 9, 26));
 }
 
+// Day first, with a 24-hour time or one with an AM/PM mark; what month first alone can be is no
+// concern of it, nor is a year written first.
+TEST(ParseDayMonthYear, ReadsTheDayFirstWithEitherTime)
+{
+    const struct {
+        const char* text;
+        double date; // -1: does not convert
+    } cases[] = {
+        {"17/12/2026 22:57:02", At(2026, 12, 17, 22, 57, 2)},
+        {"25/12/2025 10:00:00 PM", At(2025, 12, 25, 22, 0, 0)},
+        {"25/12/2025 10:00:00 pm", At(2025, 12, 25, 22, 0, 0)},
+        {"5/3/2025 12:30:00 AM", At(2025, 3, 5, 0, 30, 0)},
+        {"25.12.25 22:00", At(2025, 12, 25, 22, 0, 0)},
+        {"31/12/9999", At(9999, 12, 31)},
+        {"12/31/2025", -1},
+        {"29/2/2023", -1},
+        {"2026-12-17 22:57:02", -1},
+        {"17/12/2026 13:00:00 PM", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<double> d = ParseDayMonthYear(c.text);
+        if (c.date < 0) {
+            EXPECT_FALSE(d.has_value()) << *d;
+        } else {
+            ASSERT_TRUE(d.has_value());
+            EXPECT_EQ(*d, c.date);
+        }
+    }
+}
+
 // Whatever the locale, a date written in its general form reads back as the same second, over the
 // whole calendar a catalogue date may name.
 TEST(GeneralDateText, ReadsBackToTheSecondInEveryLocale)

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "charts/builders.h"
+#include "base/vbnum.h"
 #include "charts/window/chartview.h"
 #include "records/usersettings.h"
 #include "stats/renderer.h"
@@ -39,7 +40,7 @@ Shown ReadShown(std::string text)
     }
     if (digits.empty() || digits.find_first_of("0123456789") == std::string::npos)
         return {};
-    return {true, std::stod(digits), 0.5 * std::pow(10.0, -std::max(decimals, 0))};
+    return {true, Val(digits), 0.5 * std::pow(10.0, -std::max(decimals, 0))};
 }
 
 struct Cell {

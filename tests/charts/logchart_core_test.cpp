@@ -10,6 +10,7 @@
 #include <random>
 
 #include "charts/logchart.h"
+#include "base/vbnum.h"
 
 namespace kel {
 namespace {
@@ -227,8 +228,8 @@ TEST(LogRows, ChartAndTableAgreeInUnits)
         EXPECT_EQ(cells[4], c.high) << "row " << c.row;
         EXPECT_DOUBLE_EQ(spec.value(c.row, 0), c.chartLow) << "row " << c.row;
         EXPECT_DOUBLE_EQ(spec.value(c.row, 1), c.chartHigh) << "row " << c.row;
-        EXPECT_DOUBLE_EQ(spec.value(c.row, 0), std::stod(cells[3]));
-        EXPECT_DOUBLE_EQ(spec.value(c.row, 1), std::stod(cells[4]));
+        EXPECT_DOUBLE_EQ(spec.value(c.row, 0), Val(cells[3]));
+        EXPECT_DOUBLE_EQ(spec.value(c.row, 1), Val(cells[4]));
     }
     // A block beyond the log: an empty table row and no bar.
     EXPECT_EQ(LogTableCells(rows[3], 4), (std::vector<std::string>{"4", "13", "", "", ""}));

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/cnum.h"
 #include "bench/engine_configs.h"
 #include "engine/zrg.h"
 #include "tools/bjcalc/bjcalc.h"
@@ -83,8 +84,8 @@ TEST_F(PublishedFigures, SixDeckBasicStrategyHouseEdge)
     EXPECT_EQ(sum.initialBets, sum.rounds);  // flat bets of one unit
     const double edge = 100.0 * sum.result / (10.0 * sum.initialBets);
     const double se = 100.0 * 1.15 / std::sqrt(sum.rounds);
-    RecordProperty("simulated_edge_percent", std::to_string(edge));
-    RecordProperty("calculator_edge_percent", std::to_string(offTheTop));
+    RecordProperty("simulated_edge_percent", CFormat("%f", edge));
+    RecordProperty("calculator_edge_percent", CFormat("%f", offTheTop));
     constexpr double kCutCardEffect = 0.05;  // at most, at 75 % penetration
     EXPECT_GT(edge, offTheTop - kCutCardEffect - 4 * se) << "simulated " << edge << " %, calculator " << offTheTop;
     EXPECT_LT(edge, offTheTop + 4 * se) << "simulated " << edge << " %, calculator " << offTheTop;

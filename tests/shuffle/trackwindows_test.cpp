@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "base/recordfile.h"
 #include "shuffle/frmnrs2.h"
 #include "shuffle/frmstset.h"
 #include "shuffle/trackset.h"
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
+#include "tests/processlocale.h"
 #include "tests/layoutcheck.h"
 #include "tests/windowfixture.h"
 
@@ -162,6 +164,74 @@ TEST_F(TrackingWindows, SettingsWindowEditsStoresAndKeepsFilesSafe)
 
 // A tracking file saved under a name typed without an extension gets ".nrs", the extension the
 // dialog's filter names, so that Load lists it; a name with an extension keeps it.
+
+// A count or an adjustment is typed with the user's decimal sign or with a point under every locale
+// the program may run under, and a text that is no number is refused by name; a tracking file
+// saved under one locale loads the same under every other.
+TEST_F(TrackingWindows, DecimalsTypedWithEitherSignAreTakenAndFilesTravelBetweenLocales)
+{
+    ProgramState& st = State();
+    const struct {
+        const char* process;
+        const char* sign;
+        const char* group;
+    } ways[] = {{"C.UTF-8", ".", ","}, {"de_DE.UTF-8", ",", "."}, {"fr_FR.UTF-8", ",", "\xE2\x80\xAF"}};
+    std::string written;
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.process);
+        test::ProcessLocale under(way.process);
+        FormatLocale locale = FormatLocale::EnglishUS();
+        locale.decimalPoint = way.sign;
+        locale.groupSeparator = way.group;
+        SetCurrentFormatLocale(locale);
+        st.SimParam = SimParamRecord{}; // each locale types the same values over the same set-up
+        auto w = std::make_unique<frmSTSet>(st);
+        w->show();
+        Find<QSpinBox>(*w, "SpnRC(0)")->setValue(3);
+        const std::string sign = way.sign;
+        Edit(*w, "GPRC(0)", 1, 1, ("3" + sign + "25").c_str());
+        EXPECT_EQ(st.SimParam.f32(trk::kCountTable, trk::CountIndex(1, 0, 0)), -3.25f);
+        Edit(*w, "GPRC(0)", 1, 2, "-0.625");
+        EXPECT_EQ(st.SimParam.f32(trk::kCountTable, trk::CountIndex(1, 0, 1)), 0.625f);
+        dialogs.messages.clear();
+        Edit(*w, "GPRC(0)", 0, 1, ("1" + sign + "5x").c_str());
+        EXPECT_EQ(dialogs.last(), "Non-numeric character");
+        Edit(*w, "GPZ(0)", 4, 1, ("0" + sign + "35").c_str());
+        Edit(*w, "GPZ(0)", 4, 2, "-1.45");
+        const fs::path file = dir / (std::string(way.process) + ".nrs");
+        dialogs.savePath = QString::fromStdString(file.string());
+        Find<QPushButton>(*w, "SSSave")->click();
+        EXPECT_EQ(dialogs.last(), "Saved");
+        EXPECT_EQ(st.SimParam.i16(trk::kPlayZone, trk::PlayZoneIndex(0, 4)), 35);
+        EXPECT_EQ(st.SimParam.i16(trk::kPlayZoneError, trk::PlayZoneIndex(0, 4)), -145);
+        std::string bytes;
+        ASSERT_TRUE(ReadWholeFile(file, bytes).ok());
+        if (written.empty())
+            written = bytes;
+        EXPECT_TRUE(bytes == written) << "the file differs from the one saved under C";
+        w->close();
+    }
+    // Loaded under each locale, the file saved under German shows and stores what was typed.
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.process);
+        test::ProcessLocale under(way.process);
+        SetCurrentFormatLocale(FormatLocale::EnglishUS());
+        st.SimParam = SimParamRecord{};
+        auto w = std::make_unique<frmSTSet>(st);
+        dialogs.openPath = QString::fromStdString((dir / "de_DE.UTF-8.nrs").string());
+        Find<QPushButton>(*w, "SSLoad")->click();
+        EXPECT_EQ(Cell(*w, "GPRC(0)", 1, 1), "3.25");
+        EXPECT_EQ(Cell(*w, "GPRC(0)", 1, 2), "-0.625");
+        EXPECT_EQ(Cell(*w, "GPZ(0)", 4, 1), "0.35");
+        EXPECT_EQ(Cell(*w, "GPZ(0)", 4, 2), "-1.45");
+        w->close();
+        EXPECT_EQ(st.SimParam.i16(trk::kPlayZone, trk::PlayZoneIndex(0, 4)), 35);
+        EXPECT_EQ(st.SimParam.i16(trk::kPlayZoneError, trk::PlayZoneIndex(0, 4)), -145);
+        EXPECT_EQ(st.SimParam.f32(trk::kCountTable, trk::CountIndex(1, 0, 0)), -3.25f);
+    }
+    SetCurrentFormatLocale(FormatLocale::EnglishUS());
+}
+
 TEST_F(TrackingWindows, SavedTablesGetTheFiltersExtension)
 {
     ProgramState& st = State();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stats/counttables.h"
+#include "base/vbnum.h"
 #include "stats/renderer.h"
 #include "tests/stats/tablefixture.h"
 
@@ -422,8 +423,8 @@ TEST_F(CountTablesFixture, StandardDeviationIsTheRootOfTheVariance)
     ExpectRow(sd.main, 40, {"+2", "1.20", "12.00", "12.00", "7.59", "1.30", "13.00", "13.00", "8.22"});
     for (int col = 1; col <= 8; ++col) {
         EXPECT_EQ(var.main.text(42, col), "") << col;
-        double v = std::stod(var.main.text(40, col));
-        EXPECT_NEAR(std::stod(sd.main.text(40, col)), std::sqrt(v), 0.006) << col;
+        double v = Val(var.main.text(40, col));
+        EXPECT_NEAR(Val(sd.main.text(40, col)), std::sqrt(v), 0.006) << col;
     }
 
     // A value below 1 shows without a leading zero per hand only.

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "base/vbnum.h"
 #include "records/usersettings.h"
 #include "run/rundriver.h"
 #include "stats/columnsort.h"
@@ -41,7 +42,7 @@ double ShownPercent(const std::string& text)
 {
     EXPECT_FALSE(text.empty());
     EXPECT_EQ(text.back(), '%') << text;
-    return std::strtod(text.c_str(), nullptr);
+    return Val(text);
 }
 
 struct FreshShoeRun {

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "strategy/play/compdep.h"
 #include "strategy/play/indextables.h"
+#include "tests/processlocale.h"
 
 namespace kel::play {
 namespace {
@@ -58,6 +60,29 @@ TEST(CompDepTest, TypedRowsAreConvertedAndShownBack)
         EXPECT_EQ(f.form->rows[0].player, c.showPlayer);
         EXPECT_EQ(f.form->rows[0].index, c.showIndex);
     }
+}
+
+// Under a decimal-comma locale an index is typed with a comma or a point, whatever locale the C
+// library runs under; a comma among the player's cards still parts the cards.
+TEST(CompDepTest, AnIndexTakesEitherDecimalSignUnderEveryLocale)
+{
+    FormatLocale comma = FormatLocale::EnglishUS();
+    comma.decimalPoint = ",";
+    comma.groupSeparator = ".";
+    SetCurrentFormatLocale(comma);
+    for (const char* locale : test::kNumberLocales) {
+        SCOPED_TRACE(locale);
+        test::ProcessLocale under(locale);
+        const std::pair<const char*, int> indexes[] = {{"3,5", 104}, {"-2.5", 98}, {"3,5x", 100}};
+        for (const auto& [typed, stored] : indexes) {
+            Fixture f(0);
+            f.Check({"6", "8,3", typed});
+            EXPECT_EQ(f.s.CDIndex(0, 0), stored) << typed;
+            EXPECT_EQ(f.s.CDCards(0, 0, 0), 8);
+            EXPECT_EQ(f.s.CDCards(0, 0, 1), 3);
+        }
+    }
+    SetCurrentFormatLocale(FormatLocale::EnglishUS());
 }
 
 TEST(CompDepTest, ChecksInTheirOrder)

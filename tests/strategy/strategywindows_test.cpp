@@ -16,6 +16,7 @@
 #include <tuple>
 
 #include "../engine/config_fixture.h"
+#include "base/format.h"
 #include "base/recordfile.h"
 #include "engine/zrg.h"
 #include "records/strategyfile.h"
@@ -28,6 +29,7 @@
 #include "strategy/play/frmtabhn.h"
 #include "strategy/play/programload.h"
 #include "tests/fakedialogs.h"
+#include "tests/processlocale.h"
 #include "tests/windowfixture.h"
 
 namespace kel {
@@ -274,6 +276,34 @@ TEST_F(StrategyTableWindows, InferenceWindowSavesOnlyOnSave)
     EXPECT_EQ(st.Inference.InferenceTableA(1, 0), -4);
     EXPECT_EQ(st.Inference.InferenceMethod(), play::kMethodAB);
     EXPECT_EQ(st.Inference.InferenceTableB(2, 3), 7);
+}
+
+// A value of the inference tables is typed with the user's decimal sign or with a point, under
+// every locale the program may run under; a text that is no number is not taken.
+TEST_F(StrategyTableWindows, InferenceValuesTakeEitherDecimalSignUnderEveryLocale)
+{
+    ProgramState& st = State();
+    const struct {
+        const char* process;
+        const char* decimalSign;
+    } ways[] = {{"C.UTF-8", "."}, {"de_DE.UTF-8", ","}, {"fr_FR.UTF-8", ","}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.process);
+        test::ProcessLocale under(way.process);
+        FormatLocale locale = FormatLocale::EnglishUS();
+        locale.decimalPoint = way.decimalSign;
+        locale.groupSeparator = std::string(way.decimalSign) == "," ? "." : ",";
+        SetCurrentFormatLocale(locale);
+        st.Inference.setInferenceTableA(1, 0, 0);
+        st.Inference.setInferenceTableA(2, 0, 0);
+        frmCInf w(st);
+        w.gridA()->item(2, 1)->setText(QString::fromStdString(std::string("-3") + way.decimalSign + "5"));
+        w.gridA()->item(3, 1)->setText(QStringLiteral("-2.5"));
+        Find<QPushButton>(w, QStringLiteral("cmdSave(1)"))->click();
+        EXPECT_EQ(st.Inference.InferenceTableA(1, 0), -4); // halves to even
+        EXPECT_EQ(st.Inference.InferenceTableA(2, 0), -2);
+    }
+    SetCurrentFormatLocale(FormatLocale::EnglishUS());
 }
 
 // The "Three" headings of method A: black as loaded, green after a method click where the method

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 
+#include "base/format.h"
 #include "base/recordfile.h"
 #include "platform/browser.h"
 #include "platform/dialogs.h"
@@ -37,6 +38,7 @@
 #include "strategy/play/library.h"
 #include "strategy/play/programload.h"
 #include "tests/fakedialogs.h"
+#include "tests/processlocale.h"
 #include "tests/windowfixture.h"
 #include "ui/messages.h"
 
@@ -235,6 +237,75 @@ TEST_F(StrategyWindows, OpenAndExitKeepsEveryShippedStrategy)
         EXPECT_TRUE(Bytes(dir / ("RUZ" + std::to_string(number) + ".dat")) == Bytes(shipped)) << shipped;
     }
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+}
+
+// The point values are typed with the user's decimal sign or with a point, whatever locale the
+// program runs under; a text that is no number is refused by name. What one locale saved opens and
+// is saved again byte for byte under every other.
+TEST_F(StrategyWindows, PointValuesTypedWithEitherDecimalSignAreTakenUnderEveryLocale)
+{
+    struct Way {
+        const char* process;
+        const char* decimalSign;
+        const char* groupSeparator;
+    };
+    const Way ways[] = {{"C.UTF-8", ".", ","}, {"de_DE.UTF-8", ",", "."}, {"fr_FR.UTF-8", ",", "\xE2\x80\xAF"}};
+    auto localeOf = [](const Way& way) {
+        FormatLocale l = FormatLocale::EnglishUS();
+        l.decimalPoint = way.decimalSign;
+        l.groupSeparator = way.groupSeparator;
+        return l;
+    };
+    ProgramState& st = State();
+    const auto open = [](frmdefine& w) {
+        w.DoFlip("open");
+        Select(w.Tree(), "100");
+        w.cmdInit_Click();
+        ASSERT_TRUE(w.StrategyOpen());
+        w.DoFlip("Counts");
+    };
+    std::string saved;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.process);
+        test::ProcessLocale under(way.process);
+        SetCurrentFormatLocale(localeOf(way));
+        fs::copy_file(dir / "RUZ30.dat", dir / "RUZ100.dat", fs::copy_options::overwrite_existing);
+        {
+            frmdefine w(st);
+            w.show();
+            open(w);
+            Find<QCheckBox>(w, "optHalves")->setChecked(true);
+            Type(w, "G10", 2, 7, (std::string("0") + way.decimalSign + "5").c_str()); // half a point
+            Type(w, "G10", 2, 1, "-1.7");                                            // a point, always
+            dialogs.messages.clear();
+            Type(w, "G10", 2, 4, "1x5");
+            EXPECT_EQ(dialogs.last(), play::kNonNumeric);
+            Type(w, "G10", 2, 4, "1");
+            w.DoFlip("Exit");
+        }
+        StrategyRecord rec;
+        MultiParamRecord extra;
+        ASSERT_TRUE(play::ReadPlayingStrategy(dir, 100, rec, extra));
+        EXPECT_EQ(rec.PointValues(7), 5);
+        EXPECT_EQ(rec.PointValues(1), -17);
+        EXPECT_EQ(rec.PointValues(4), 10);
+        if (saved.empty())
+            saved = Bytes(dir / "RUZ100.dat");
+        EXPECT_TRUE(Bytes(dir / "RUZ100.dat") == saved);
+    }
+    // Opened and saved unchanged under each locale, the file stays as it was.
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.process);
+        test::ProcessLocale under(way.process);
+        SetCurrentFormatLocale(localeOf(way));
+        frmdefine w(st);
+        open(w);
+        EXPECT_EQ(Cell(w, "G10", 2, 7), "0.5");
+        EXPECT_EQ(Cell(w, "G10", 2, 1), "-1.7");
+        w.DoFlip("Exit");
+        EXPECT_TRUE(Bytes(dir / "RUZ100.dat") == saved);
+    }
+    SetCurrentFormatLocale(FormatLocale::EnglishUS());
 }
 
 // A window manager gives the configurator a close box (and Alt+F4) whatever it asks for: that close

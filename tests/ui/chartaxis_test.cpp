@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/cnum.h"
 #include "tests/windowfixture.h"
 #include "ui/chartaxis.h"
 
@@ -41,7 +42,7 @@ TEST(ChartValueAxis, TicksAreRoundStepsCoveringTheValues)
         {0.3, 2.9, 11, 0, 3, 0.5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.lo) + ".." + std::to_string(c.hi));
+        SCOPED_TRACE(CFormat("%f", c.lo) + ".." + CFormat("%f", c.hi));
         const ValueTicks t = NiceValueTicks(c.lo, c.hi, c.maxTicks);
         EXPECT_NEAR(t.step, c.step, c.step * 1e-9);
         EXPECT_NEAR(t.min, c.min, c.step * 1e-9);

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "base/vbnum.h"
 #include "base/format.h"
 #include "fixture.h"
 #include "vantor/resultsfile.h"
@@ -120,10 +121,10 @@ TEST_F(SummaryFixture, EachBlockAgainstTheFixtureAndItsDifferences)
         for (int block = 0; block < 4; ++block) {
             const int row = block == 0 ? 1 + k : std::array<int, 4>{1, 4, 10, 16}[static_cast<size_t>(block)] + 2 * k - 1;
             SCOPED_TRACE("spread " + std::to_string(k) + " row " + std::to_string(row));
-            EXPECT_NEAR(std::stod(gs.text(row, 2)), s17Win, 0.006);
-            EXPECT_NEAR(std::stod(gs.text(row, 9)), h17Win, 0.006);
+            EXPECT_NEAR(Val(gs.text(row, 2)), s17Win, 0.006);
+            EXPECT_NEAR(Val(gs.text(row, 9)), h17Win, 0.006);
             // H17 less S17 from the shown values; every block equals block 1 here.
-            EXPECT_EQ(gs.text(row, 10), Format(std::stod(gs.text(row, 9)) - std::stod(gs.text(row, 2)), "##0.00"));
+            EXPECT_EQ(gs.text(row, 10), Format(Val(gs.text(row, 9)) - Val(gs.text(row, 2)), "##0.00"));
             if (block > 0) {
                 EXPECT_EQ(gs.text(row + 1, 2), "0.00");
                 EXPECT_EQ(gs.text(row + 1, 9), "0.00");
@@ -158,8 +159,8 @@ TEST_F(SummaryFixture, Mark78SetIsSummedAsStored)
     for (int k = 1; k <= 3; ++k) {
         const auto& ramp = layout.ramps[static_cast<size_t>(k - 1)];
         SCOPED_TRACE("spread " + std::to_string(k));
-        EXPECT_NEAR(std::stod(gs.text(1 + k, 2)), WinPer100(kRampRows, ramp, 0), 0.006);
-        EXPECT_NEAR(std::stod(gs.text(1 + k, 9)), WinPer100(kRampRows, ramp, -0.005), 0.006);
+        EXPECT_NEAR(Val(gs.text(1 + k, 2)), WinPer100(kRampRows, ramp, 0), 0.006);
+        EXPECT_NEAR(Val(gs.text(1 + k, 9)), WinPer100(kRampRows, ramp, -0.005), 0.006);
     }
 }
 

@@ -551,6 +551,48 @@ TEST(VantorViewerSettings, BankrollEntry)
     EXPECT_EQ(v.viewer.txtKelly, ".25");
 }
 
+// Under a decimal-comma locale the boxes read back what they show: the Kelly factor's ".25" (the
+// point its texts are written with) is a quarter, the risk's "13,50%" and the bankroll's
+// "2.500,00 \xE2\x82\xAC" what they say, and a point typed into the bankroll is its decimal sign.
+TEST(VantorViewerSettings, TheBoxesReadBackWhatTheyShowUnderADecimalComma)
+{
+    FormatLocale german = FormatLocale::EnglishUS();
+    german.decimalPoint = ",";
+    german.groupSeparator = ".";
+    german.currencyPositive = "{} \xE2\x82\xAC";
+    german.currencyNegative = "-{} \xE2\x82\xAC";
+    SetCurrentFormatLocale(german);
+    Loaded v(*SharedCellsGame(VantorLayout::Normal), [](UserSettingsRecord& st) { st.setVantorKelly(0.5f); });
+    VantorViewer& w = v.viewer;
+    UserSettingsRecord out = v.settings;
+    w.Unload(out);
+    EXPECT_FLOAT_EQ(out.VantorKelly(), 0.5f);
+    w.SetXP(11, 3);
+    EXPECT_EQ(w.txtKelly, ".25");
+    w.SetXP(10, 70);
+    EXPECT_EQ(w.txtRisk, "13,50%");
+    w.Unload(out);
+    EXPECT_FLOAT_EQ(out.VantorKelly(), 0.25f);
+    EXPECT_FLOAT_EQ(out.VantorRisk(), 1.0f);
+    const struct {
+        const char* typed;
+        int32_t bankroll;
+    } typed[] = {{"2.500,00 \xE2\x82\xAC", 2500}, {"2500,5", 2500}, {"2501.5", 2502}, {"1.234.567", 1000000}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.typed);
+        v.messages.clear();
+        w.txtBankroll_Enter(t.typed);
+        EXPECT_EQ(w.Bankroll, t.bankroll);
+        EXPECT_EQ(w.txtBankroll, Format(t.bankroll, "Currency"));
+        EXPECT_TRUE(v.messages.empty());
+        w.Unload(out);
+        EXPECT_EQ(out.VantorBankroll(), t.bankroll);
+    }
+    w.txtBankroll_Enter("2,500,00");
+    EXPECT_EQ(v.messages, std::vector<std::string>{kVantorBankrollNotNumeric});
+    SetCurrentFormatLocale(FormatLocale::EnglishUS());
+}
+
 TEST(VantorViewerSettings, ShufflePointBoxes)
 {
     Loaded v(*SharedCellsGame(VantorLayout::Normal));

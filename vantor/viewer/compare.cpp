@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/catalogue.h"
+#include "base/boxnumber.h"
 #include "base/datafolder.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
@@ -79,7 +80,8 @@ Status VantorCompareRun(VantorViewer& viewer, const fs::path& folder, int32_t n)
 void SortVantorScores(std::vector<VantorScoreRow>& rows)
 {
     std::stable_sort(rows.begin(), rows.end(),
-                     [](const VantorScoreRow& a, const VantorScoreRow& b) { return Val(a.score) > Val(b.score); });
+                     // The scores are the grid's figures, in the user's locale.
+                     [](const VantorScoreRow& a, const VantorScoreRow& b) { return BoxVal(a.score) > BoxVal(b.score); });
 }
 
 TableModel VantorScoreTable(const std::vector<VantorScoreRow>& rows)

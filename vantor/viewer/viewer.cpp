@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "vantor/betreport.h"
@@ -61,10 +62,14 @@ void EraseAll(std::string& s, const std::string& part)
 std::optional<int32_t> ZeroPrefixedNumber(const std::string& text)
 {
     const std::string t = "0" + text;
-    if (!IsNumeric(t))
+    if (!IsBoxNumeric(t))
         return std::nullopt;
-    return CLng(Val(t));
+    return CLng(BoxVal(t));
 }
+
+// A percentage rounded to the one decimal the readout shows. The rounding is done on a text with a
+// point, whatever the user's decimal sign.
+double RoundedToTenths(double v) { return Val(Format(v, "#0.0", FormatLocale::EnglishUS())); }
 
 } // namespace
 
@@ -136,7 +141,14 @@ std::optional<double> VantorTextNumber(const std::string& text)
     };
     if (!strip(loc.currencyNegative, true))
         strip(loc.currencyPositive, false);
-    if (loc.groupSeparator != loc.decimalPoint)
+    // Where the group separator is a point, a text with one point and without the locale's decimal
+    // sign is taken with the point as its decimal sign (".25" is a quarter, "1.5" one and a half);
+    // grouping goes otherwise ("1.234.567", "2.500,00").
+    const size_t point = t.find('.');
+    const bool pointIsDecimal = loc.decimalPoint != "." && loc.groupSeparator == "." && point != std::string::npos &&
+                                t.find('.', point + 1) == std::string::npos &&
+                                t.find(loc.decimalPoint) == std::string::npos;
+    if (loc.groupSeparator != loc.decimalPoint && !pointIsDecimal)
         EraseAll(t, loc.groupSeparator);
     if (loc.decimalPoint != ".") {
         const size_t at = t.find(loc.decimalPoint);
@@ -564,7 +576,7 @@ void VantorViewer::DoRead()
 
     ReadoutBusy = true;
     const double cards = QVDecks * 52.0;
-    const double pct = Val(Format(100 - XP(0).value * 100 / cards, "#0.0"));
+    const double pct = RoundedToTenths(100 - XP(0).value * 100 / cards);
     if (pct >= XP(13).min && pct <= XP(13).max)
         XP(13).value = RoundHalfEven(pct);
     xpxCaption = Format(QVDecks - XP(0).value / 52, "#0.00") + "/" + std::to_string(QVDecks);
@@ -801,7 +813,7 @@ void VantorViewer::ShowReadouts()
     const int shoe = s_.shoeCards;
     if (shoe == 0)
         return;
-    const double pct = Val(Format(100 - XP(0).value * 100 / shoe, "#0.0"));
+    const double pct = RoundedToTenths(100 - XP(0).value * 100 / shoe);
     SetXP(13, pct);
     xpxCaption = Format(QVDecks - XP(0).value / 52, "#0.00") + "/" + std::to_string(QVDecks);
 }
@@ -838,7 +850,7 @@ void VantorViewer::XP_Change(int i)
             if (XP(0).min > c)
                 d = (shoe - XP(0).min) / 52;
             SetXP(0, shoe - 52 * d);
-            const double pct = Val(Format(100 - XP(0).value * 100 / shoe, "#0.0"));
+            const double pct = RoundedToTenths(100 - XP(0).value * 100 / shoe);
             SetXP(13, pct);
             xpxCaption = Format(d, "#0.00") + "/" + std::to_string(QVDecks);
         }
@@ -851,7 +863,7 @@ void VantorViewer::XP_Change(int i)
             double c = RoundHalfEven(shoe - XP(13).value * shoe / 100);
             c = std::clamp(c, XP(0).min, XP(0).max);
             SetXP(0, c);
-            SetXP(13, Val(Format(100 - c * 100 / shoe, "#0.0")));
+            SetXP(13, RoundedToTenths(100 - c * 100 / shoe));
             xpxCaption = Format(QVDecks - c / 52, "#0.00") + "/" + std::to_string(QVDecks);
         }
         ReadoutBusy = false;

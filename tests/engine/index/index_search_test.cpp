@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/cnum.h"
 #include "engine/index_frame.h"
 #include "index_fixture.h"
 #include "inputs/play/reversed_plays.h"
@@ -220,7 +221,7 @@ TEST_F(IndexEngine, StandingEarnsTheCalculatorsValue)
     ASSERT_GT(samples, 1e6);
     const double stand = 2 * sum / weight;
     const double se = 1.0 / std::sqrt(samples);
-    RecordProperty("stand_value", std::to_string(stand));
+    RecordProperty("stand_value", CFormat("%f", stand));
     EXPECT_NEAR(stand, exact - 0.006, 0.006 + 4 * se) << "calculator " << exact;
 }
 

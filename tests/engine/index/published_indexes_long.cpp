@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 
+#include "base/cnum.h"
 #include "index_fixture.h"
 
 namespace kel {
@@ -39,9 +40,9 @@ TEST_P(PublishedIndex, WithinOneCount)
     const test::Crossing x = test::LocateCrossing(*z);
     RecordProperty("index", z->iIndex);
     RecordProperty("published", c.published);
-    RecordProperty("crossing", std::to_string(x.row - 40));
-    RecordProperty("crossing_se", std::to_string(x.se));
-    RecordProperty("samples", std::to_string(x.samples));
+    RecordProperty("crossing", CFormat("%f", x.row - 40));
+    RecordProperty("crossing_se", CFormat("%f", x.se));
+    RecordProperty("samples", CFormat("%.0f", x.samples));
     RecordProperty("passes", z->Loops);
     double samples = 0;
     for (int64_t n : z->indexSearch.RowHands)

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/cnum.h"
 #include "multiseat_fixture.h"
 
 namespace kel::test {
@@ -347,7 +348,7 @@ TEST_F(MultiSeatTest, OneSeatBasicStrategyHouseEdge)
     ASSERT_EQ(rounds, 1e7);
     const double edge = 100.0 * result / (10.0 * bets);
     const double se = 100.0 * 1.15 / std::sqrt(rounds);
-    RecordProperty("edge_percent", std::to_string(edge));
+    RecordProperty("edge_percent", CFormat("%f", edge));
     EXPECT_GT(edge, -0.45 - 4 * se) << edge;
     EXPECT_LT(edge, -0.40 + 4 * se) << edge;
 }

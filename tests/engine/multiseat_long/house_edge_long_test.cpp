@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/cnum.h"
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
 #include "platform/enginelib.h"
@@ -56,11 +57,11 @@ TEST(MultiSeatLong, OneSeatHouseEdgeAgreesWithTheStandardEngine)
 
     const double combined = std::hypot(a.Error(), b.Error());
     const double z = (b.Edge() - a.Edge()) / combined;
-    RecordProperty("standard_edge_percent", std::to_string(a.Edge()));
-    RecordProperty("standard_error_percent", std::to_string(a.Error()));
-    RecordProperty("multiseat_edge_percent", std::to_string(b.Edge()));
-    RecordProperty("multiseat_error_percent", std::to_string(b.Error()));
-    RecordProperty("z", std::to_string(z));
+    RecordProperty("standard_edge_percent", CFormat("%f", a.Edge()));
+    RecordProperty("standard_error_percent", CFormat("%f", a.Error()));
+    RecordProperty("multiseat_edge_percent", CFormat("%f", b.Edge()));
+    RecordProperty("multiseat_error_percent", CFormat("%f", b.Error()));
+    RecordProperty("z", CFormat("%f", z));
     std::printf("standard %.4f %% (se %.4f %%, sd %.4f), multi-seat %.4f %% (se %.4f %%, sd %.4f), z %.2f\n",
                 a.Edge(), a.Error(), a.Deviation(), b.Edge(), b.Error(), b.Deviation(), z);
     EXPECT_LT(std::abs(z), 4.0) << "standard " << a.Edge() << " %, multi-seat " << b.Edge() << " %";

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "base/cnum.h"
 #include "base/recordfile.h"
 #include "bench/engine_configs.h"
 #include "platform/enginelib.h"
@@ -71,10 +72,10 @@ TEST(KEL_EDGE_SUITE, TrackingOffAgreesWithTheStandardEngine)
 
     const double combined = std::hypot(a.Error(), b.Error());
     const double z = (b.Edge() - a.Edge()) / combined;
-    RecordProperty("standard_edge_percent", std::to_string(a.Edge()));
-    RecordProperty("tracking_edge_percent", std::to_string(b.Edge()));
-    RecordProperty("combined_error_percent", std::to_string(combined));
-    RecordProperty("z", std::to_string(z));
+    RecordProperty("standard_edge_percent", CFormat("%f", a.Edge()));
+    RecordProperty("tracking_edge_percent", CFormat("%f", b.Edge()));
+    RecordProperty("combined_error_percent", CFormat("%f", combined));
+    RecordProperty("z", CFormat("%f", z));
     std::printf("%d million rounds each: standard %.4f %% (se %.4f %%), tracking engine %.4f %% (se %.4f %%), z %.2f\n",
                 KEL_EDGE_CALLS, a.Edge(), a.Error(), b.Edge(), b.Error(), z);
     EXPECT_LT(std::abs(z), 4.0) << "standard " << a.Edge() << " %, tracking engine " << b.Edge() << " %";

@@ -22,6 +22,7 @@
 #include "stats/report/reportsections.h"
 #include "stats/report/sheetlink.h"
 #include "stats/renderer.h"
+#include "tests/processlocale.h"
 
 using namespace kel;
 namespace fs = std::filesystem;
@@ -560,7 +561,8 @@ TEST(DocumentReport, OpenDocumentFileReadsBackWithTheSectionHeadings)
 
 // Every page of the document takes the orientation of the report options: the package carries a
 // page layout of that orientation (named in its manifest), and stays a package a word processor
-// opens (the uncompressed "mimetype" first).
+// opens (the uncompressed "mimetype" first). The page sizes are written with a point whatever
+// locale the program runs under: the styles are the same under every one.
 TEST(DocumentReport, PagesTakeTheChosenOrientation)
 {
     static int argc = 1;
@@ -571,31 +573,39 @@ TEST(DocumentReport, PagesTakeTheChosenOrientation)
     const fs::path dir = fs::temp_directory_path() / "kel_report_odt_pages";
     fs::remove_all(dir);
     fs::create_directories(dir);
-    for (bool landscape : {false, true}) {
-        DocumentReport doc;
-        doc.setPageLayout(landscape);
-        doc.Title("Orvantis Kelvane V3.1", "Sample", "today");
-        const fs::path file = dir / (landscape ? "landscape.odt" : "portrait.odt");
-        ASSERT_TRUE(doc.Save(file).ok());
-        EXPECT_FALSE(fs::exists(fs::path(file.string() + ".part")));
-        std::vector<std::string> members;
-        ASSERT_TRUE(ListZipMembers(file, members).ok());
-        ASSERT_FALSE(members.empty());
-        EXPECT_EQ(members[0], "mimetype");
-        std::vector<uint8_t> bytes;
-        ASSERT_TRUE(ReadPackagePart(file, "styles.xml", bytes).ok());
-        const std::string styles(bytes.begin(), bytes.end());
-        EXPECT_NE(styles.find(std::string("style:print-orientation=\"") + (landscape ? "landscape" : "portrait") + "\""),
-                  std::string::npos);
-        const std::string width = landscape ? "11in" : "8.5in", height = landscape ? "8.5in" : "11in";
-        EXPECT_NE(styles.find("fo:page-width=\"" + width + "\" fo:page-height=\"" + height + "\""), std::string::npos)
-            << styles;
-        EXPECT_NE(styles.find("<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>"),
-                  std::string::npos);
-        ASSERT_TRUE(ReadPackagePart(file, "META-INF/manifest.xml", bytes).ok());
-        const std::string manifest(bytes.begin(), bytes.end());
-        EXPECT_NE(manifest.find("manifest:full-path=\"styles.xml\""), std::string::npos);
-        EXPECT_NE(manifest.find("manifest:full-path=\"content.xml\""), std::string::npos);
+    std::string stylesOf[2];
+    for (const char* locale : test::kNumberLocales) {
+        for (bool landscape : {false, true}) {
+            SCOPED_TRACE(locale);
+            test::ProcessLocale under(locale);
+            DocumentReport doc;
+            doc.setPageLayout(landscape);
+            doc.Title("Orvantis Kelvane V3.1", "Sample", "today");
+            const fs::path file = dir / (landscape ? "landscape.odt" : "portrait.odt");
+            ASSERT_TRUE(doc.Save(file).ok());
+            EXPECT_FALSE(fs::exists(fs::path(file.string() + ".part")));
+            std::vector<std::string> members;
+            ASSERT_TRUE(ListZipMembers(file, members).ok());
+            ASSERT_FALSE(members.empty());
+            EXPECT_EQ(members[0], "mimetype");
+            std::vector<uint8_t> bytes;
+            ASSERT_TRUE(ReadPackagePart(file, "styles.xml", bytes).ok());
+            const std::string styles(bytes.begin(), bytes.end());
+            EXPECT_NE(styles.find(std::string("style:print-orientation=\"") + (landscape ? "landscape" : "portrait") + "\""),
+                      std::string::npos);
+            if (stylesOf[landscape].empty())
+                stylesOf[landscape] = styles;
+            EXPECT_EQ(styles, stylesOf[landscape]);
+            const std::string width = landscape ? "11in" : "8.5in", height = landscape ? "8.5in" : "11in";
+            EXPECT_NE(styles.find("fo:page-width=\"" + width + "\" fo:page-height=\"" + height + "\""), std::string::npos)
+                << styles;
+            EXPECT_NE(styles.find("<style:master-page style:name=\"Standard\" style:page-layout-name=\"pm1\"/>"),
+                      std::string::npos);
+            ASSERT_TRUE(ReadPackagePart(file, "META-INF/manifest.xml", bytes).ok());
+            const std::string manifest(bytes.begin(), bytes.end());
+            EXPECT_NE(manifest.find("manifest:full-path=\"styles.xml\""), std::string::npos);
+            EXPECT_NE(manifest.find("manifest:full-path=\"content.xml\""), std::string::npos);
+        }
     }
     fs::remove_all(dir);
 }
