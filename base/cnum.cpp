@@ -14,19 +14,10 @@ locale_t cLocale()
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return c;
 }
-
-// Makes the "C" locale the calling thread's own while it lives.
-class CLocaleScope {
-public:
-    CLocaleScope() : before_(uselocale(cLocale())) {}
-    ~CLocaleScope() { uselocale(before_); }
-    CLocaleScope(const CLocaleScope&) = delete;
-    CLocaleScope& operator=(const CLocaleScope&) = delete;
-
-private:
-    locale_t before_;
-};
 } // namespace
+
+CLocaleScope::CLocaleScope() : before_(uselocale(cLocale())) {}
+CLocaleScope::~CLocaleScope() { uselocale(before_); }
 
 std::string CFormat(const char* format, ...)
 {

@@ -421,8 +421,10 @@ Range Worksheet::PasteSpecial(int row, int col, const Clip& clip, PasteWhat what
                     SetLogical(r, c, v.number != 0);
                 else if (v.kind == Value::Empty)
                     SetEntry(r, c, "");
+                else if (v.kind == Value::Error)
+                    SetError(r, c, v.text);
                 else
-                    SetText(r, c, v.text);
+                    SetText(r, c, v.text); // a text, whatever it spells
                 break;
             }
             case kPasteFormulas:

@@ -131,9 +131,9 @@ public:
         case Worksheet::Cell::Logical:
             return Value::Bool(c.number != 0);
         case Worksheet::Cell::Text:
-            if (!c.text.empty() && c.text[0] == '#' && IsErrorCode(c.text))
-                return Value::Err(c.text);
             return Value::Str(c.text);
+        case Worksheet::Cell::Error:
+            return Value::Err(c.text);
         default:
             return {};
         }
@@ -483,7 +483,10 @@ private:
                     continue;
                 Worksheet::Cell& c = s.at(i + 1, j + 1);
                 c.number = v.number;
-                c.kind = v.kind == Value::Number ? Worksheet::Cell::Number : v.kind == Value::Logical ? Worksheet::Cell::Logical : Worksheet::Cell::Text;
+                c.kind = v.kind == Value::Number    ? Worksheet::Cell::Number
+                         : v.kind == Value::Logical ? Worksheet::Cell::Logical
+                         : v.kind == Value::Error   ? Worksheet::Cell::Error
+                                                    : Worksheet::Cell::Text;
                 if (v.kind == Value::Text || v.kind == Value::Error)
                     c.text = v.text;
             }

@@ -27,8 +27,6 @@ std::span<const SheetFunction> LookupFunctions();
 std::span<const SheetFunction> DateFunctions();
 
 std::string Upper(std::string_view s);
-// The error values a formula may give or name.
-bool IsErrorCode(std::string_view t);
 // A number result, or #NUM! when it overflowed or has no value.
 Value Checked(double x);
 

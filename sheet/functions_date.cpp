@@ -27,8 +27,9 @@ struct DateTimeText {
 };
 std::optional<DateTimeText> ReadDateTime(const std::string& text)
 {
-    // Whatever typed into a cell becomes a date or a time reads as the same here.
-    if (const std::optional<TypedDate> typed = ReadTypedDate(text)) {
+    // Whatever typed into a cell becomes a date or a time reads as the same here; a span of time
+    // ("36:00") is a time of day below, its hours past a day left out.
+    if (const std::optional<TypedDate> typed = ReadTypedDate(text); typed && !typed->span) {
         DateTimeText out;
         const double day = std::floor(typed->serial);
         if (typed->code.find('y') != std::string::npos)

@@ -16,6 +16,7 @@
 #include <map>
 #include <vector>
 
+#include "base/cnum.h"
 #include "base/datafolder.h"
 #include "base/decimal.h"
 #include "base/format.h"
@@ -131,7 +132,7 @@ bool readBracket(std::string_view in, Section& s)
             c.op = l[0] == '<' ? Condition::Lt : l[0] == '>' ? Condition::Gt : Condition::Eq;
         const std::string num = l.substr(i);
         char* end = nullptr;
-        c.x = std::strtod(num.c_str(), &end);
+        c.x = CStrtod(num.c_str(), &end);
         if (num.empty() || *end != '\0')
             return false;
         s.cond = c;
@@ -1370,11 +1371,14 @@ struct Reader {
     }
 };
 
-// "13:45", "13:45:10", "1:45 PM": the fraction of a day and the code.
-std::optional<std::pair<double, std::string>> readTime(Reader& r)
+// "13:45", "13:45:10", "1:45 PM": the fraction of a day and the code. With `spans`, from 24 hours
+// on a span of time ("36:00", "27:15:00"; up to seven digits of hours, as the CSV reader takes
+// them) in days, shown in hours.
+std::optional<std::pair<double, std::string>> readTime(Reader& r, bool spans = false)
 {
-    const auto h = r.number(2);
-    if (!h || r.peek() != ':')
+    size_t hourDigits = 0;
+    const auto h = r.number(spans ? 7 : 2, &hourDigits);
+    if (!h || r.peek() != ':' || (hourDigits > 2 && r.s[r.i - hourDigits] == '0'))
         return std::nullopt;
     ++r.i;
     // Minutes and seconds take two digits: "3:2" (a payout) stays a text.
@@ -1393,7 +1397,7 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r)
         seconds = true;
     }
     long hour = *h;
-    bool ampm = false;
+    bool ampm = false, span = false;
     Reader look = r;
     look.blanks();
     const std::string_view rest = r.s.substr(look.i);
@@ -1405,18 +1409,20 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r)
         ampm = true;
         r.i = r.s.size();
     } else if (hour > 23) {
-        return std::nullopt;
+        if (!spans)
+            return std::nullopt;
+        span = true;
     }
     const double day = (static_cast<double>(hour) * 3600 + static_cast<double>(*m) * 60 + static_cast<double>(sec)) / 86400.0;
-    std::string code = seconds ? "h:mm:ss" : "h:mm";
+    std::string code = span ? (seconds ? "[h]:mm:ss" : "[h]:mm") : seconds ? "h:mm:ss" : "h:mm";
     if (ampm)
         code += " AM/PM";
     return std::make_pair(day, code);
 }
 
-// The month a word names (English, any letter case): its whole name, its first three letters or
-// "Sept"; 0 for any other word.
-int monthOfName(std::string_view word)
+} // namespace
+
+int MonthOfName(std::string_view word)
 {
     if (word.size() < 3)
         return 0;
@@ -1428,6 +1434,8 @@ int monthOfName(std::string_view word)
     }
     return 0;
 }
+
+namespace {
 
 // A run of the separators `seps` (at least one); false, with nothing read, when there is none.
 bool separators(Reader& r, std::string_view seps)
@@ -1445,7 +1453,7 @@ int monthAt(Reader& r)
     size_t n = 0;
     while (r.i + n < r.s.size() && std::isalpha(static_cast<unsigned char>(r.s[r.i + n])))
         ++n;
-    const int month = monthOfName(r.s.substr(r.i, n));
+    const int month = MonthOfName(r.s.substr(r.i, n));
     if (month == 0)
         return 0;
     r.i += n;
@@ -1659,8 +1667,8 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, std::optional<Date
     // A time alone.
     {
         Reader t = r;
-        if (auto time = readTime(t); time && t.end())
-            return TypedDate{time->first, time->second, time->first};
+        if (auto time = readTime(t, true); time && t.end())
+            return TypedDate{time->first, time->second, time->first, time->first >= 1};
     }
     DateContext ctx{order, std::nullopt};
     std::optional<TypedDate> date;

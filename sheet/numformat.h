@@ -109,15 +109,21 @@ std::string ShortDateCode();
 // year-first locales; "1-2" and "1.2" are no dates), a
 // date with its month's name ("15-Mar-2024", "15 March 2024", "Mar 15, 2024", "15-Mar" and
 // "Mar 15" of the current year, "Mar-2024" for its first day), "13:45", "13:45:10", "1:45 PM"
-// (minutes and seconds in two digits, so a ratio such as "3:2" stays a text), or a date followed
+// (minutes and seconds in two digits, so a ratio such as "3:2" stays a text), a span of time of
+// 24 hours or more ("36:00", "27:15:00": its days, shown in hours, "[h]:mm"), or a date followed
 // by a time. Gives the serial and the format code the cell takes; nothing for any other text.
 struct TypedDate {
     double serial = 0;
     std::string code;
     double time = 0; // the time of day alone, as exact as its own fraction (not serial - day)
+    bool span = false; // a span of time: a count of days, the same in either count of a workbook
 };
 // `order` is the order of day and month, the user's (LocaleDateOrder) when none is given.
 std::optional<TypedDate> ReadTypedDate(std::string_view text, std::optional<DateOrder> order = std::nullopt);
+
+// The month a word names (English, any letter case): its whole name, its first three letters or
+// "Sept"; 0 for any other word.
+int MonthOfName(std::string_view word);
 
 // The serial of a day as a date names it: a calendar day that exists (29 February 1900 included,
 // as the serials count it) from 1900 to 9999; nothing for any other.

@@ -14,6 +14,7 @@
 
 #include "base/recordfile.h"
 #include "base/text1252.h"
+#include "sheet/functions.h"
 #include "sheet/numformat.h"
 #include "sheet/sheetdate.h"
 #include "sheet/sheetfile.h"
@@ -387,9 +388,11 @@ std::optional<std::string> ClockText(double v)
 // `record(row, fields)` at the end of each line. A quotation mark opens a quoted field only where
 // the field starts (within a bare field it is part of it: 5" tall); in a quoted field two of them
 // stand for one and the separator and line breaks are part of the field. `stop` ends the reading
-// after that many lines.
+// after that many lines. `misplaced`, when given, counts the quotation marks out of place with
+// this separator: one within a bare field, anything but the separator or a line break after a
+// quoted field's closing mark, and a quoted field still open at the end.
 template <class Field, class Record>
-void ForEachField(std::string_view text, char sep, Field field, Record record, int stop = 0)
+void ForEachField(std::string_view text, char sep, Field field, Record record, int stop = 0, int* misplaced = nullptr)
 {
     int r = 1, c = 1;
     std::string f;
@@ -429,9 +432,14 @@ void ForEachField(std::string_view text, char sep, Field field, Record record, i
             ++r;
             c = 1;
             any = false;
-        } else
+        } else {
+            if (misplaced && (ch == '"' || wasQuoted))
+                ++*misplaced;
             f += ch;
+        }
     }
+    if (misplaced && quoted)
+        ++*misplaced;
     if (any) {
         put();
         record(r, c);
@@ -457,6 +465,51 @@ bool NeedsQuotes(std::string_view t)
         if (t.starts_with(mark))
             return true;
     return t.find_first_of(",;\t\r\n\"") != std::string_view::npos || t.starts_with("\xEF\xBB\xBF");
+}
+
+// Whether another spreadsheet program reading the bare field `t` takes it for something other
+// than its text: a formula ("=A1", "=1+1"), an error value ("#N/A"), or a figure, a date or a time
+// in any spelling it may know: digits among signs, points, commas, slashes, colons, blanks,
+// currency and percent signs, parentheses, the names of months and the marks of the 12-hour clock
+// ("007", "1/2", "$3", "(5)", "50%", "12:30", "3/15/2024", "Mar 15", "3 PM", "1.5.2024"). A text
+// with any other letter or mark ("Seat 7", "10-K", "P1", "6:5 pays") stays a text there, and so
+// does a figure with a decimal comma ("1,5"): written bare, as a file of a decimal-comma locale
+// has it, that locale's programs read it as the figure it was there.
+bool OthersReadAsValue(std::string_view t)
+{
+    const std::string_view s = TrimBlanks(t);
+    if (s.starts_with('=') || IsErrorCode(Upper(s)))
+        return true;
+    bool digit = false;
+    for (size_t i = 0; i < s.size();) {
+        const char ch = s[i];
+        if (IsDigit(ch)) {
+            digit = true;
+            ++i;
+        } else if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
+            size_t e = i;
+            while (e < s.size() && ((s[e] >= 'A' && s[e] <= 'Z') || (s[e] >= 'a' && s[e] <= 'z')))
+                ++e;
+            const std::string word = Upper(s.substr(i, e - i));
+            // After the first character: an exponent ("1e5"), the T of an ISO date and time, or
+            // AM and PM.
+            const bool mark = i > 0 && (word == "E" || word == "T" || word == "A" || word == "P" || word == "AM" || word == "PM");
+            if (!mark && MonthOfName(word) == 0)
+                return false;
+            i = e;
+        } else if (ch == ',' && i > 0 && IsDigit(s[i - 1]) && i + 1 < s.size() && IsDigit(s[i + 1]) &&
+                   !(Digits(s, i + 1, 3) && (i + 4 == s.size() || !IsDigit(s[i + 4])))) {
+            return false; // a decimal comma, no group of thousands
+        } else if (std::string_view(" +-.,/:%$()").find(ch) != std::string_view::npos) {
+            ++i;
+        } else if (s.substr(i).starts_with("\xE2\x82\xAC") || s.substr(i).starts_with("\xC2\xA3") ||
+                   s.substr(i).starts_with("\xC2\xA5")) {
+            i += s.substr(i).starts_with("\xE2") ? 3 : 2; // the euro, pound and yen signs
+        } else {
+            return false;
+        }
+    }
+    return digit;
 }
 
 } // namespace
@@ -503,8 +556,9 @@ std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed, bool timeSh
     case Value::Text:
         break;
     }
+    // A text is written bare where this reader and other programs read it back as that text.
     const CsvValue back = ReadCsvField(v.text);
-    if (back.value.kind == Value::Text && back.value.text == v.text)
+    if (back.value.kind == Value::Text && back.value.text == v.text && !OthersReadAsValue(v.text))
         return v.text;
     std::string t = "=\"";
     for (const char ch : v.text) {
@@ -524,6 +578,7 @@ char CsvSeparatorOf(std::string_view text)
         int lines = 0;
         int fields = -1;
         bool even = true;
+        int misplaced = 0; // quotation marks out of place when read with this separator
     };
     std::array<Count, 3> counts{Count{'\t'}, Count{';'}, Count{','}};
     for (Count& k : counts) {
@@ -537,11 +592,16 @@ char CsvSeparatorOf(std::string_view text)
                     k.even = false;
                 k.fields = fields;
             },
-            kLines);
+            kLines, &k.misplaced);
     }
+    // A separator standing inside a quoted field separates nothing: read with it, the quotation
+    // marks fall out of place. Of the separators that leave the fewest out of place, the one that
+    // separates most lines.
     const Count* best = nullptr;
     for (const Count& k : counts)
-        if (k.lines > 0 && (!best || k.lines > best->lines || (k.lines == best->lines && k.even && !best->even)))
+        if (k.lines > 0 && (!best || k.misplaced < best->misplaced ||
+                            (k.misplaced == best->misplaced &&
+                             (k.lines > best->lines || (k.lines == best->lines && k.even && !best->even)))))
             best = &k;
     return best ? best->sep : ',';
 }
@@ -558,12 +618,16 @@ std::string CsvText(const Worksheet& ws)
     // Each row to its last value; empty rows as empty lines, up to the last row holding a value.
     std::string out;
     int row = 1, col = 1; // where the text has got to
+    size_t firstEnd = std::string::npos; // where the first line ends (a quoted field may hold line breaks)
     ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
         const Value v = ws.ValueAt(r, c);
         if (v.kind == Value::Empty)
             return true;
-        for (; row < r; ++row, col = 1)
+        for (; row < r; ++row, col = 1) {
+            if (firstEnd == std::string::npos)
+                firstEnd = out.size();
             out += "\r\n";
+        }
         for (; col < c; ++col)
             out += sep;
         const std::string& code = ws.Format(r, c).numberFormat;
@@ -596,12 +660,15 @@ std::string CsvText(const Worksheet& ws)
         out += t;
         return true;
     });
-    if (!out.empty())
-        out += "\r\n";
+    if (out.empty())
+        return out;
+    if (firstEnd == std::string::npos)
+        firstEnd = out.size();
+    out += "\r\n";
     // A semicolon or a tab is found again only in a line of two fields or more among the first
     // lines read: the first line ends in an empty field where none of them has two.
-    if (!out.empty() && CsvSeparatorOf(out) != sep)
-        out.insert(out.find("\r\n"), 1, sep);
+    if (CsvSeparatorOf(out) != sep)
+        out.insert(firstEnd, 1, sep);
     return out;
 }
 

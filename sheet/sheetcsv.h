@@ -7,8 +7,9 @@
 // "2024-03-15 13:45", "2024-03-15T13:45:10.25") and dates written year first with slashes
 // ("2024/03/15", "2024/03/15 13:45:00") are dates; times with their seconds ("13:45:00") are times
 // of day, and from 24 hours on ("36:00:00") spans of time; TRUE and FALSE are logical values.
-// Anything else is the text it is: labels such as "3/2", "Mar 15", "1-2", "15%" and numbers with
-// leading zeros ("007") stay texts, and nothing in a file becomes a formula. A field written
+// Anything else is the text it is: labels such as "3/2", "Mar 15", "1-2", "15%", numbers with
+// leading zeros ("007") and error names ("#N/A") stay texts, and nothing in a file becomes a
+// formula or an error. A field written
 // ="..." is the text between its quotation marks. A field longer than a cell holds is cut to
 // kMaxCellText characters, and reading says so.
 //
@@ -16,11 +17,13 @@
 // it), a date as its date and time "yyyy-mm-dd hh:mm:ss" (the day it is, whatever the workbook
 // counts its days from), a time shown alone, or under a day where days count from 1900, as that
 // time "hh:mm:ss", a span of a day or more shown in hours ("[h]:mm") as hours, minutes and
-// seconds, a logical value as TRUE or FALSE, and a text as it is, or, when it would read back as
-// something else ("12.5", "TRUE", "2024-03-15"), as the formula ="..." inside quotation marks
-// ("=""12.5"""): other programs find the separator and read it as that text in a cell of its own,
-// as this reader does. A file is written with the separator and the character
-// set it was read in, and so that it is read so again; a line ends at its last value.
+// seconds, a logical value as TRUE or FALSE, and a text as it is, or, when this reader or another
+// spreadsheet program would read it as something else (a figure, a date, a time, a logical value,
+// an error or a formula: "12.5", "007", "1/2", "$3", "50%", "12:30", "TRUE", "#N/A", "=A1"), as
+// the formula ="..." inside quotation marks ("=""12.5"""): other programs find the separator and
+// read it as that text in a cell of its own, as this reader does. A file is written with the
+// separator and the character set it was read in, and so that it is read so again; a line ends
+// at its last value.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -47,9 +50,11 @@ CsvValue ReadCsvField(std::string_view field);
 // are not added.
 std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed = false, bool timeShown = false);
 
-// The separator a CSV text uses: the one of comma, semicolon and tab that separates the fields
-// of most of its lines outside quotation marks (a tab before a semicolon before a comma when they
-// separate as many, since figures may hold commas and texts semicolons); a comma when none does.
+// The separator a CSV text uses: of comma, semicolon and tab, read with each, those that leave the
+// fewest quotation marks out of place (a separator inside a quoted field throws the marks out of
+// place), and of them the one that separates the fields of most of its lines (a tab before a
+// semicolon before a comma when they separate as many, since figures may hold commas and texts
+// semicolons); a comma when none separates any line.
 char CsvSeparatorOf(std::string_view text);
 
 // The CSV text of the sheet's values in its layout's separator, rows to the last row holding a

@@ -704,6 +704,8 @@ Status ReadSheetXml(const QByteArray& sheetXml, const std::vector<std::string>& 
                 extras.richText = extras.richText || (*i < rich.size() && rich[*i]);
             } else if (type == "str") {
                 setText(row, col, UnescapeXString(value));
+            } else if (type == "e" && IsErrorCode(value)) {
+                out.SetError(row, col, value);
             } else if (type == "inlineStr" || type == "e") {
                 setText(row, col, value);
             } else if (type == "b") {

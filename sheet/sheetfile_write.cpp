@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/cnum.h"
 #include "base/format.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
@@ -114,7 +115,8 @@ std::string SetupXml(const Worksheet& ws);
 std::string HeldXml(const Worksheet& ws);
 // What the writer cannot put in a cell as it should be, mended in the written sheet part: a
 // number that needs 17 significant digits, the result of a formula that is a logical value or an
-// error (the writer gives those only as texts), and a text that the writer's own length check
+// error (the writer gives those only as texts), an error value standing alone in a cell (which the
+// writer has no call for), and a text that the writer's own length check
 // would refuse once its escapes are counted (written as an inline text).
 struct CellPatch {
     int row = 0, col = 0;
@@ -374,6 +376,9 @@ Status SaveXlsx(const Worksheet& ws, const fs::path& path) { return SaveXlsxBook
 
 Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path& path, uint64_t partLimit)
 {
+    // The writer writes its numbers (values, widths, heights, margins) with the C library's
+    // printf: the file takes a point for the decimal sign whatever locale the program runs under.
+    const CLocaleScope pointNumbers;
     for (size_t i = 0; i < sheets.size(); ++i) {
         if (!ValidSheetName(sheets[i]->Name))
             return Status::Error("Cannot write " + path.string() + ": \"" + sheets[i]->Name + "\" is not a valid sheet name");
@@ -513,7 +518,12 @@ Status SaveXlsxBook(const std::vector<const Worksheet*>& sheets, const fs::path&
                     patches[si].push_back({r, c, false, "", ExactNumber(v.number)});
             } else if (v.kind == Value::Logical) {
                 keep(worksheet_write_boolean(sheet, row, col, v.number != 0, x));
-            } else if (v.kind == Value::Text || v.kind == Value::Error) {
+            } else if (v.kind == Value::Error) {
+                // An error value as a constant: the writer has no error cell, so a placeholder,
+                // made an error afterwards.
+                keep(worksheet_write_number(sheet, row, col, 0, x));
+                patches[si].push_back({r, c, false, "e", EscapeMarkup(v.text)});
+            } else if (v.kind == Value::Text) {
                 const std::string& entry = v.text; // as it stands: a text cell is a text in the file
                 if (OverCellLimit(entry)) {
                     tooLong = "cell " + RefText(r, c) + " of sheet \"" + ws.Name + "\"";
@@ -787,11 +797,7 @@ Status WriteDefaultColWidth(const fs::path& package, int sheet, const Worksheet&
     std::string xml;
     if (Status s = ReadWrittenPart(package, inner, xml); !s)
         return s;
-    auto chars = [&](int px) {
-        char width[40];
-        std::snprintf(width, sizeof width, "%.16g", ColWidthChars(px, digit));
-        return std::string(width);
-    };
+    auto chars = [&](int px) { return CFormat("%.16g", ColWidthChars(px, digit)); };
     if (digit != 7)
         for (size_t at = xml.find("<col "); at != std::string::npos; at = xml.find("<col ", at + 1)) {
             const size_t end = xml.find('>', at), min = xml.find(" min=\"", at), width = xml.find(" width=\"", at);

@@ -11,6 +11,7 @@
 #include "sheet/numformat.h"
 #include "sheet/sheetdate.h"
 #include "sheet/sheettext.h"
+#include "sheet/worksheet.h"
 
 namespace kel::sheet {
 
@@ -151,9 +152,9 @@ std::optional<TypedNumber> ReadTypedNumber(std::string_view text, bool dates1904
     const std::optional<TypedDate> d = ReadTypedDate(t);
     if (!d)
         return std::nullopt;
-    // A time alone is the same in either count; a date is a day of the workbook's count, where
-    // it has one.
-    if (d->serial < 1)
+    // A time alone and a span of time are the same in either count; a date is a day of the
+    // workbook's count, where it has one.
+    if (d->serial < 1 || d->span)
         return TypedNumber{d->serial, d->code, true};
     const double own = OwnSerial(d->serial, dates1904);
     if (own < 0)
@@ -163,7 +164,7 @@ std::optional<TypedNumber> ReadTypedNumber(std::string_view text, bool dates1904
 
 bool TypedAsText(std::string_view text, bool dates1904)
 {
-    if (text.empty() || text[0] == '\'' || (text[0] == '=' && text.size() > 1))
+    if (text.empty() || text[0] == '\'' || (text[0] == '=' && text.size() > 1) || IsErrorCode(text))
         return false;
     if (text.size() > 3 && text.substr(0, 2) == "{=" && text.back() == '}')
         return false; // an array formula

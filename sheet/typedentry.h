@@ -31,9 +31,9 @@ struct TypedNumber {
 std::optional<TypedNumber> ReadTypedNumber(std::string_view text, bool dates1904);
 
 // Whether typing `text` into a cell (of a workbook counting its days from 1904 where `dates1904`)
-// gives that same text: false when it reads as a formula, a number, a date or time or a logical
-// value, when it is empty and when it starts with an apostrophe (typed, a leading apostrophe
-// marks the rest as text and is not kept).
+// gives that same text: false when it reads as a formula, a number, a date or time, a logical
+// value or an error value, when it is empty and when it starts with an apostrophe (typed, a
+// leading apostrophe marks the rest as text and is not kept).
 bool TypedAsText(std::string_view text, bool dates1904 = false);
 
 // A formula as the user types it and as the workbook keeps it. Workbook files give a newer

@@ -227,6 +227,11 @@ void Worksheet::dropIfBlank(int row, int col)
 
 void Worksheet::SetEntry(int row, int col, const std::string& entry)
 {
+    // An error's name is that error, after an apostrophe too.
+    if (const std::string_view e = std::string_view(entry).substr(!entry.empty() && entry[0] == '\'' ? 1 : 0); IsErrorCode(e)) {
+        SetError(row, col, std::string(e));
+        return;
+    }
     if (!entry.empty() && entry[0] == '\'') {
         SetText(row, col, entry.substr(1));
         return;
@@ -302,6 +307,16 @@ void Worksheet::SetText(int row, int col, const std::string& text)
     formula ? changed() : contentsChanged(row, col);
 }
 
+void Worksheet::SetError(int row, int col, const std::string& code)
+{
+    Cell& c = at(row, col);
+    const bool formula = c.kind == Cell::Formula;
+    c.kind = Cell::Error;
+    c.text = code;
+    c.file.reset();
+    formula ? changed() : contentsChanged(row, col);
+}
+
 void Worksheet::SetFormula(int row, int col, const std::string& formula)
 {
     Cell& c = at(row, col);
@@ -352,6 +367,19 @@ std::optional<std::string> TypedDateText(double serial)
     return std::nullopt;
 }
 
+// A span of time as a user types it, in hours, minutes and seconds ("36:00:00"); nothing when
+// typing it would not give `days` back (a fraction of a second).
+std::optional<std::string> TypedSpanText(double days)
+{
+    if (!(days >= 0 && days < 1e6))
+        return std::nullopt;
+    const long long secs = std::llround(days * 86400);
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", secs / 3600, secs / 60 % 60, secs % 60);
+    const std::optional<TypedDate> t = ReadTypedDate(text);
+    return t && std::fabs(t->serial - days) < 1e-9 ? std::optional<std::string>(text) : std::nullopt;
+}
+
 } // namespace
 
 std::string Worksheet::exactEntry(int row, int col, bool* text) const
@@ -381,7 +409,11 @@ std::string Worksheet::Entry(int row, int col) const
     case Cell::None:
         return {};
     case Cell::Number:
-        if (const std::string& code = Format(row, col).numberFormat; IsDateFormat(code)) {
+        if (const std::string& code = Format(row, col).numberFormat; IsElapsedFormat(code)) {
+            // A span of time in hours, as it is typed.
+            if (const std::optional<std::string> t = TypedSpanText(c->number))
+                return *t;
+        } else if (IsDateFormat(code)) {
             // Under a day is a time of day alone where days count from 1900 (its day 0 is no
             // day); where they count from 1904 it is a time of 1 January 1904, unless the cell
             // shows only times.
@@ -392,6 +424,8 @@ std::string Worksheet::Entry(int row, int col) const
         return GeneralText(c->number);
     case Cell::Text:
         return TypedAsText(c->text, Dates1904) ? c->text : "'" + c->text;
+    case Cell::Error:
+        return c->text;
     case Cell::Formula:
         return c->file && c->file->rows > 0 ? "{=" + c->text + "}" : "=" + c->text;
     case Cell::Logical:

@@ -96,6 +96,8 @@ struct Value {
     static Value Err(std::string e) { return {Error, 0, std::move(e)}; }
     static Value Bool(bool b) { return {Logical, b ? 1.0 : 0.0, {}}; }
 };
+// The error values a formula may give or name ("#N/A", "#DIV/0!", ...), spelt exactly.
+bool IsErrorCode(std::string_view t);
 
 class Worksheet;
 class Workbook;
@@ -152,14 +154,18 @@ public:
 
     // Typing into a cell: "=..." is a formula, a number text is a number, a date or a time
     // ("2024-03-15", "15/03/2024" in the user's date order, "13:45", "1:45 PM") is its serial
-    // with a date or time format unless the cell already shows dates, TRUE or FALSE (any letter
-    // case) a logical value, an empty text clears the contents (the format stays), anything else
-    // is text. A leading apostrophe makes the rest text as it stands ("'00123", "'=A1"); the
-    // apostrophe itself is not kept.
+    // with a date or time format unless the cell already shows dates, a span of time ("36:00",
+    // "27:15:00") is its number of days shown in hours, TRUE or FALSE (any letter case) a logical
+    // value, an error's name ("#N/A", also after an apostrophe) that error, an empty text clears
+    // the contents (the format stays), anything else is text. A leading apostrophe makes the rest
+    // text as it stands ("'00123", "'=A1"); the apostrophe itself is not kept.
     void SetEntry(int row, int col, const std::string& entry);
     void SetNumber(int row, int col, double v);
     void SetLogical(int row, int col, bool v);
+    // A text is a text whatever it spells ("#N/A" included).
     void SetText(int row, int col, const std::string& text);
+    // An error value as a constant (`code` one of the error values a formula gives, "#N/A").
+    void SetError(int row, int col, const std::string& code);
     // A formula without its leading "=".
     void SetFormula(int row, int col, const std::string& formula);
     // An array formula, as workbook files hold them: it is computed place by place over the
@@ -204,11 +210,12 @@ public:
     // a formula using the value of one, directly or through other cells.
     bool ComputedHere(int row, int col) const;
 
-    // What the entry bar shows: the formula with "=", the text, a number in general form, or a
-    // number in a date or time format as its date and time are typed ("3/15/2024 13:45:00" in
-    // the user's date order, "13:45:00" for a time of day), so that typing it again gives the
-    // same value and keeps the format. A text that would not type back as text (see TypedAsText
-    // in sheet/typedentry.h) shows with a leading apostrophe ("'00123").
+    // What the entry bar shows: the formula with "=", the text, the error value, a number in
+    // general form, or a number in a date or time format as its date and time are typed
+    // ("3/15/2024 13:45:00" in the user's date order, "13:45:00" for a time of day; a span of time
+    // shown in hours as "36:00:00"), so that typing it again gives the same value and keeps the
+    // format. A text that would not type back as text (see TypedAsText in sheet/typedentry.h)
+    // shows with a leading apostrophe ("'00123").
     std::string Entry(int row, int col) const;
     // The formula without "=", empty when the cell holds none.
     std::string Formula(int row, int col) const;
@@ -683,9 +690,9 @@ public:
 
 private:
     struct Cell {
-        enum Kind { None, Number, Text, Formula, Logical } kind = None;
+        enum Kind { None, Number, Text, Formula, Logical, Error } kind = None;
         double number = 0; // the number; 1 or 0 for a logical value
-        std::string text; // text, or the formula without "="
+        std::string text; // text, the formula without "=", or the error value's code
         CellFormat format;
         // What the formula computed, good while `stamp` is the sheet's `computed_`: its value, or
         // that the cell is part of a circular reference (`loop`: it shows 0), and whether the value

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/cnum.h"
 #include "base/fieldtable.h"
 #include "state/programstate.h"
 #include "ui/chartaxis.h"
@@ -93,9 +94,7 @@ QValueAxis* ShiftedValueAxis(double lo, double hi, int shift, bool percent, int 
         QString label = "0";
         if (v != 0) {
             // The mantissa as written for the drawn figure; the exponent raised by the shift.
-            char text[64];
-            std::snprintf(text, sizeof text, "%.*e", decimals, v);
-            const std::string t = text;
+            const std::string t = CFormat("%.*e", decimals, v);
             const size_t e = t.find('e');
             const int power = std::stoi(t.substr(e + 1)) + shift;
             label = QString::fromStdString(t.substr(0, e)) + (power < 0 ? "E-" : "E+") +

@@ -81,17 +81,18 @@ bool FrameSheet::Paste(const std::string& tabText, int, int)
         return true; // nothing to retry: the sheet refuses every push until unprotected
     }
     ws.SetSelection(1, 1, 1, 1);
-    ws.PasteText(1, 1, tabText, nullptr, sheet::Worksheet::PieceAs::FigureOrText);
-    KeepTableLook(linked_, 1, 1, tabText);
+    const std::string figures = SheetFigures(tabText);
+    ws.PasteText(1, 1, figures, nullptr, sheet::Worksheet::PieceAs::FigureOrText);
+    KeepTableLook(linked_, 1, 1, figures);
     return true;
 }
 
 bool FrameSheet::PasteAt(const std::string& tabText, int row, int col)
 {
     MainFrame* f = MainFrame::Instance();
-    if (!f || !f->PasteText(row, col, tabText))
+    if (!f || !f->PasteText(row, col, tabText)) // which takes the figures in the user's form
         return false;
-    KeepTableLook(f->ActiveChild(), row, col, tabText);
+    KeepTableLook(f->ActiveChild(), row, col, SheetFigures(tabText));
     return true;
 }
 

@@ -583,6 +583,17 @@ SheetPage& frmMDIChild::addPage(int at, sheet::Worksheet ws)
         if (tabs->currentWidget() == page)
             SyncEditBar();
     });
+    // The edit bar shows what is typed into a cell as it is typed, and what the cell holds once
+    // the entry ends, taken or given up.
+    auto* cells = static_cast<sheet::SheetCellDelegate*>(view->itemDelegate());
+    cells->editorText = [this, page](const QString& text) {
+        if (tabs->currentWidget() == page && !editEntry->hasFocus())
+            editEntry->setText(text);
+    };
+    connect(cells, &QAbstractItemDelegate::closeEditor, this, [this, page] {
+        if (tabs->currentWidget() == page)
+            SyncEditBar();
+    });
     const bool wasModified = page->ws.Modified;
     view->setCurrentIndex(page->model().index(page->ws.ActiveRow() - 1, page->ws.ActiveCol() - 1));
     page->ws.Modified = wasModified;

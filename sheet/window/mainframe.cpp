@@ -54,6 +54,7 @@
 #include "sheet/window/mainframe_parts.h"
 #include "sheet/window/sheetmodel.h"
 #include "state/programstate.h"
+#include "stats/report/sheetlink.h"
 #include "ui/messages.h"
 #include "ui/widgets.h"
 
@@ -716,7 +717,8 @@ bool MainFrame::PasteText(int row, int col, const std::string& text)
     }
     ws.SetSelection(row, col, row, col);
     sheet::Worksheet::TextCut cut;
-    ws.PasteText(row, col, text, &cut, sheet::Worksheet::PieceAs::FigureOrText);
+    // The tables show their figures in the user's form; the worksheet reads figures in its own.
+    ws.PasteText(row, col, SheetFigures(text), &cut, sheet::Worksheet::PieceAs::FigureOrText);
     c->Refresh();
     if (cut.cells > 0)
         ShowMessage(cut.Notice(), this);

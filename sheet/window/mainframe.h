@@ -164,8 +164,9 @@ public:
     frmMDIChild* ReadBook(const std::string& path);
 
     // Rows pasted or pushed by other windows: tab- and line-separated text with its first cell
-    // at (row, col) of the active worksheet (its figures as numbers, its labels and names as
-    // texts), and the clearing of the whole worksheet. False without an active worksheet.
+    // at (row, col) of the active worksheet (its figures, in the user's form as the tables show
+    // them, as numbers; its labels and names as texts), and the clearing of the whole worksheet.
+    // False without an active worksheet.
     bool PasteText(int row, int col, const std::string& text);
     bool ClearSheet();
 

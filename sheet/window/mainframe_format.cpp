@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/boxnumber.h"
 #include "sheet/sheetfile.h"
 #include "sheet/workbook.h"
 #include "sheet/window/frmmdichild.h"
@@ -493,8 +494,9 @@ void MainFrame::DefaultFontDialog()
     // A size refused stays in the dialog for a correction.
     double points = 0;
     d.check = [&] {
-        bool ok = false;
-        points = size->currentText().trimmed().toDouble(&ok);
+        const std::string typed = size->currentText().trimmed().toStdString();
+        const bool ok = IsBoxNumeric(typed);
+        points = ok ? BoxVal(typed) : 0;
         if (!ok || !(points >= 1 && points <= 409)) {
             ShowMessage("The font size must be a number from 1 to 409.", &d);
             size->setFocus();

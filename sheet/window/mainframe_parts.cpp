@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/boxnumber.h"
 #include "base/vbnum.h"
 #include "sheet/formula.h"
 
@@ -21,7 +22,8 @@ namespace kel::sheetwin {
 
 double LeadingNumber(const QString& text)
 {
-    const std::string t = text.trimmed().toStdString();
+    // Typed with the user's decimal sign or with a point.
+    const std::string t = BoxToPoint(text.trimmed().toStdString());
     if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '.' || t[0] == '-' || t[0] == '+'))
         return 0;
     return Val(t);

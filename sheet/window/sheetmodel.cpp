@@ -202,8 +202,11 @@ void HoldToCellLimit(QLineEdit* edit)
 QWidget* SheetCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-    if (auto* line = qobject_cast<QLineEdit*>(editor))
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         HoldToCellLimit(line);
+        if (editorText)
+            QObject::connect(line, &QLineEdit::textChanged, line, editorText);
+    }
     return editor;
 }
 

@@ -2,6 +2,7 @@
 // The worksheet as a table model: what the worksheet window's table view shows and edits.
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     SheetCellDelegate(const Worksheet& ws, QObject* parent) : QStyledItemDelegate(parent), ws_(ws) {}
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Called with the text of a cell's editor each time it changes, from the text it opens with on.
+    std::function<void(const QString&)> editorText;
     // The room a cell asks for (a double click on a column's edge fits the column to it): its
     // whole text, a number's included, never the text fitted to the column as it is.
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

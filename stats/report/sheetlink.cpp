@@ -1,5 +1,9 @@
 #include "stats/report/sheetlink.h"
 
+#include <optional>
+
+#include "stats/columnsort.h"
+
 namespace kel {
 
 namespace {
@@ -139,6 +143,73 @@ std::string LinkNumberFormat(std::string_view text)
     if (plus)
         return "+" + f + ";-" + f + ";" + f;
     return f == "0" ? std::string() : f;
+}
+
+std::string SheetFigure(std::string_view text, const FormatLocale& locale)
+{
+    const std::string& point = locale.decimalPoint;
+    const std::string& group = locale.groupSeparator;
+    if (point == "." && (group == "," || group.empty()))
+        return std::string(text);
+    const std::optional<double> v = ReadCellNumber(text, locale);
+    if (!v)
+        return std::string(text);
+    // The user's separators swapped for the worksheet's, in one pass.
+    auto swapped = [&](std::string_view t) {
+        std::string out;
+        for (size_t i = 0; i < t.size();) {
+            if (!group.empty() && t.substr(i).starts_with(group)) {
+                out += ',';
+                i += group.size();
+            } else if (!point.empty() && t.substr(i).starts_with(point)) {
+                out += '.';
+                i += point.size();
+            } else {
+                out += t[i++];
+            }
+        }
+        return out;
+    };
+    const FormatLocale sheetForm = FormatLocale::EnglishUS();
+    auto same = [&](const std::string& t) {
+        const std::optional<double> back = ReadCellNumber(t, sheetForm);
+        return back && *back == *v;
+    };
+    const std::string figure = swapped(text);
+    if (same(figure))
+        return figure;
+    // Money in the user's currency form: its figure, with the sign the form gives it.
+    for (const std::string* form : {&locale.currencyNegative, &locale.currencyPositive}) {
+        const size_t at = form->find("{}");
+        if (at == std::string::npos || form->find('$') != std::string::npos ||
+            (form == &locale.currencyNegative && *form == locale.currencyPositive))
+            continue;
+        const std::string before = swapped(form->substr(0, at)), after = swapped(form->substr(at + 2));
+        if (figure.size() < before.size() + after.size() || !figure.starts_with(before) || !figure.ends_with(after))
+            continue;
+        const bool negative = form == &locale.currencyNegative;
+        std::string core = figure.substr(before.size(), figure.size() - before.size() - after.size());
+        if (negative && !core.starts_with('-'))
+            core.insert(0, 1, '-');
+        if (same(core))
+            return core;
+    }
+    return std::string(text);
+}
+
+std::string SheetFigures(std::string_view clipText, const FormatLocale& locale)
+{
+    std::string out, cell;
+    for (const char ch : clipText) {
+        if (ch == '\t' || ch == '\r' || ch == '\n') {
+            out += SheetFigure(cell, locale);
+            out += ch;
+            cell.clear();
+        } else {
+            cell += ch;
+        }
+    }
+    return out + SheetFigure(cell, locale);
 }
 
 bool PasteIntoNextColumn(SheetTarget& sheet, const std::string& text, int16_t& spreadRow)

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/format.h"
 #include "stats/tablemodel.h"
 
 namespace kel {
@@ -39,6 +40,15 @@ std::string ClipText(const TableModel& t);
 // "0.0000e-0", "+2" gives "+0;-0;0"). Empty for a whole number without separators (the general format shows it as it
 // is) and for a text that is no figure.
 std::string LinkNumberFormat(std::string_view cellText);
+
+// A figure of the table as the worksheet reads figures, with a point for the decimal sign and
+// commas between thousands whatever the locale: the table shows its figures in the user's form
+// ("1.234,5", "0,099" under a German locale: "1,234.5", "0.099"); money in the user's currency
+// form keeps its figure, without a sign other than "$". Texts that are no figure in the user's
+// form, and every text where the user's form is the worksheet's own, are given back as they are.
+std::string SheetFigure(std::string_view cellText, const FormatLocale& locale = CurrentFormatLocale());
+// Each cell of a clip text (cells separated by tabs, rows by line breaks) so.
+std::string SheetFigures(std::string_view clipText, const FormatLocale& locale = CurrentFormatLocale());
 
 // The grids' copy mode: the chosen columns of a table, every row, go to the next free column of
 // the active worksheet (column `spreadRow` + 1, row 1); with no worksheet a new one is opened and

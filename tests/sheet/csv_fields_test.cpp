@@ -241,7 +241,8 @@ TEST(CsvFields, GeneratedSpellingsAreReadToTheLastDigit)
 }
 
 // What each kind of cell is written as: the full figure, whatever the cell shows; a date or a time
-// as an ISO date with its time; a text as it is unless it would read back as something else.
+// as an ISO date with its time; a text as it is unless it would read back, here or in another
+// spreadsheet, as something else.
 TEST(CsvFields, EachValueIsWrittenInFull)
 {
     const struct {
@@ -268,15 +269,18 @@ TEST(CsvFields, EachValueIsWrittenInFull)
         {Value::Bool(false), false, "FALSE"},
         {Value::Err("#DIV/0!"), false, "#DIV/0!"},
         {Value::Str("label"), false, "label"},
-        {Value::Str("3/2"), false, "3/2"},
-        {Value::Str("007"), false, "007"},
+        {Value::Str("3/2"), false, "=\"3/2\""},
+        {Value::Str("007"), false, "=\"007\""},
+        {Value::Str("#N/A"), false, "=\"#N/A\""},
+        {Value::Str("1,5"), false, "1,5"}, // a decimal-comma locale's figure, as its file had it
+        {Value::Str("Seat 7"), false, "Seat 7"},
         {Value::Str("12"), false, "=\"12\""},
         {Value::Str(" 12"), false, "=\" 12\""},
         {Value::Str("1,234"), false, "=\"1,234\""},
         {Value::Str("2024-03-15"), false, "=\"2024-03-15\""},
         {Value::Str("TRUE"), false, "=\"TRUE\""},
         {Value::Str("=\"x\""), false, "=\"=\"\"x\"\"\""},
-        {Value::Str("=A1"), false, "=A1"},
+        {Value::Str("=A1"), false, "=\"=A1\""},
         {Value::Str("say \"hi\""), false, "say \"hi\""},
     };
     for (const auto& k : cases) {

@@ -434,6 +434,126 @@ TEST_F(CsvFile, SeparatorIsFoundAgainWhenNoEarlyLineHasTwoFields)
     }
 }
 
+// The separator is told from what lies outside quotation marks: a tab or a semicolon inside a
+// quoted field separates nothing. Each file opens with its fields, and saved and opened again gives
+// the same cells with the same separator.
+TEST_F(CsvFile, SeparatorIsToldFromWhatLiesOutsideQuotes)
+{
+    const struct {
+        const char* file;
+        char separator;
+        std::vector<std::vector<std::string>> cells; // row by row, as shown
+    } cases[] = {
+        // A1 empty, B1 a line break and a tab (the tab after the closing mark is part of B1).
+        {",\"\n\"\t", ',', {{"", "\n\t"}}},
+        {",\"\n\t\",\r\n", ',', {{"", "\n\t"}}},
+        {"\"a\tb\",\"c\td\"\r\nx,y\r\n", ',', {{"a\tb", "c\td"}, {"x", "y"}}},
+        {"\"a;b\"\t\"c;d\"\r\n", '\t', {{"a;b", "c;d"}}},
+        {"\"1,5\";\"x\ty\"\r\n", ';', {{"1,5", "x\ty"}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.file);
+        Write(At("quoted.csv"), k.file);
+        Worksheet ws;
+        ASSERT_TRUE(LoadCsv(ws, At("quoted.csv")));
+        EXPECT_EQ(ws.Csv.separator, k.separator);
+        auto expectCells = [&](const Worksheet& s) {
+            for (size_t r = 0; r < k.cells.size(); ++r)
+                for (size_t c = 0; c < k.cells[r].size(); ++c)
+                    EXPECT_EQ(s.Text(static_cast<int>(r) + 1, static_cast<int>(c) + 1), k.cells[r][c]) << RefText(int(r) + 1, int(c) + 1);
+            EXPECT_EQ(s.UsedCols(), static_cast<int>(k.cells[0].size()));
+        };
+        expectCells(ws);
+        ASSERT_TRUE(SaveCsv(ws, At("quoted saved.csv")));
+        Worksheet back;
+        ASSERT_TRUE(LoadCsv(back, At("quoted saved.csv")));
+        EXPECT_EQ(back.Csv.separator, k.separator) << Bytes(At("quoted saved.csv"));
+        expectCells(back);
+    }
+}
+
+// A sheet of one column whose first cell holds a line break, saved with a semicolon or a tab: the
+// empty field that lets the separator be found again ends the first line, not the first line
+// break inside the quoted cell.
+TEST_F(CsvFile, TheFieldThatMarksTheSeparatorEndsTheFirstLineOutsideItsQuotes)
+{
+    for (const char sep : {';', '\t'}) {
+        SCOPED_TRACE(std::string("separator ") + sep);
+        Worksheet ws;
+        ws.Csv.separator = sep;
+        ws.SetText(1, 1, "first\r\nline");
+        ws.SetText(2, 1, "second");
+        ASSERT_TRUE(SaveCsv(ws, At("column.csv")));
+        EXPECT_EQ(Bytes(At("column.csv")), std::string("\"first\r\nline\"") + sep + "\r\nsecond\r\n");
+        Worksheet back;
+        ASSERT_TRUE(LoadCsv(back, At("column.csv")));
+        EXPECT_EQ(back.Csv.separator, sep);
+        EXPECT_EQ(back.Text(1, 1), "first\r\nline");
+        EXPECT_EQ(back.Text(2, 1), "second");
+        EXPECT_EQ(back.UsedCols(), 1);
+    }
+}
+
+// Generated sheets of texts made of separators, quotation marks, line breaks and the marks of
+// figures, dates and formulas, among figures and logical values, in every separator and character
+// set: what the worksheet writes always reads back with the separator it was written with and the
+// same cells.
+TEST_F(CsvFile, EveryGeneratedSheetReadsBackWithItsSeparatorAndItsCells)
+{
+    using L = Worksheet::CsvLayout;
+    std::mt19937 rng(132);
+    auto pick = [&](size_t n) { return static_cast<size_t>(rng() % n); };
+    const char* const pieces[] = {",", ";", "\t", "\"", "\n", "\r\n", "\r", " ", "a", "7", "0", "=", "#", ":", "/", ".",
+                                  "%", "$", "-", "(", ")", "e", "TRUE", "#N/A", "Mar"};
+    const char seps[] = {',', ';', '\t'};
+    const L::Charset charsets[] = {L::Utf8, L::Utf8Bom, L::Windows1252, L::Utf16Le, L::Utf16Be};
+    int checked = 0;
+    for (int n = 0; n < 1500; ++n) {
+        Worksheet ws;
+        ws.Csv.separator = seps[pick(3)];
+        ws.Csv.charset = charsets[pick(std::size(charsets))];
+        const int rows = 1 + static_cast<int>(pick(3)), cols = 1 + static_cast<int>(pick(3));
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c)
+                switch (pick(6)) {
+                case 0:
+                    break; // empty
+                case 1:
+                    ws.SetNumber(r, c, std::ldexp(static_cast<double>(static_cast<int>(rng() % 20001) - 10000), static_cast<int>(pick(40)) - 20));
+                    break;
+                case 2:
+                    ws.SetLogical(r, c, pick(2) == 0);
+                    break;
+                default: {
+                    std::string t;
+                    for (size_t k = 1 + pick(5); k > 0; --k)
+                        t += pieces[pick(std::size(pieces))];
+                    ws.SetText(r, c, t);
+                }
+                }
+        if (ws.Empty())
+            continue; // an empty file has no separator to find
+        std::string trace;
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= cols; ++c)
+                trace += (c > 1 ? " | " : r > 1 ? " // " : "") + ws.Text(r, c);
+        SCOPED_TRACE(std::string("separator ") + ws.Csv.separator + ": " + trace);
+        ASSERT_TRUE(SaveCsv(ws, At("generated.csv")));
+        Worksheet back;
+        ASSERT_TRUE(LoadCsv(back, At("generated.csv")));
+        ASSERT_EQ(back.Csv.separator, ws.Csv.separator) << Bytes(At("generated.csv"));
+        for (int r = 1; r <= rows + 1; ++r)
+            for (int c = 1; c <= cols + 1; ++c) {
+                const Value x = ws.ValueAt(r, c), y = back.ValueAt(r, c);
+                ASSERT_EQ(y.kind, x.kind) << RefText(r, c) << " " << Bytes(At("generated.csv"));
+                ASSERT_EQ(y.text, x.text) << RefText(r, c) << " " << Bytes(At("generated.csv"));
+                ASSERT_EQ(std::memcmp(&y.number, &x.number, sizeof x.number), 0) << RefText(r, c);
+                checked += x.kind != Value::Empty;
+            }
+    }
+    EXPECT_GT(checked, 3000);
+}
+
 // A Windows-1252 file whose text would read back as other characters (accented text that forms
 // UTF-8, "ÿþ" or "ï»¿" at its start): reopened, the same cells.
 TEST_F(CsvFile, Windows1252TextThatReadsAsAnotherCharsetComesBackTheSame)
@@ -498,16 +618,23 @@ std::vector<std::vector<std::string>> CommaFields(const std::string& text)
     return rows;
 }
 
-// Texts that look like figures, dates, times or logical values are written as ="..." inside
-// quotation marks. LibreOffice and Gnumeric (texts-written.lo.csv and texts-written.gnumeric.csv:
-// each one's reading of the file saved again as shown, by fixtures/csv/make_textfields.sh) find
-// the separator, keep each field in its own cell and read each such field as its text (0.50 stays
-// 0.50, where the figure would show 0.5); this reader reads each back as the same text.
+// Texts that look like figures, dates, times, logical values, errors or formulas to this reader or
+// to another spreadsheet are written as ="..." inside quotation marks. LibreOffice 7.4 and
+// Gnumeric 1.12 (texts-written.lo.csv and texts-written.gnumeric.csv: each one's reading of the file
+// saved again as shown, by fixtures/csv/make_textfields.sh) find the separator, keep each field in
+// its own cell and read each such field as its text (0.50 stays 0.50, where the figure would show
+// 0.5; 007 stays 007 where both show 7; =1+1 stays where both compute 2; 1/2, 12:30, 3/15/2024 and
+// Mar 15 stay where they read dates and times; $3, (5) and 50% where they read 3, -5 and 0.5;
+// #N/A, which Gnumeric reads bare as the error); this reader reads each back as the same text.
+// Texts neither reads as anything else (Seat 07, 10-K, and 1,5, a decimal-comma locale's figure)
+// are written as they are.
 TEST_F(CsvFile, TextsThatLookLikeFiguresKeepTheirCellsElsewhereAndHere)
 {
     const std::vector<std::vector<std::string>> cells = {
         {"Seat", "Net", "Code"},   {"0.50", "5", "12.5"},    {"1,234", "TRUE", "2024-03-15"},
         {"13:45:00", "-0", "1e5"}, {"12.50", "12.5", "+5"}, {"say \"hi\"", " 12", "plain text"},
+        {"007", "=A1", "=1+1"},    {"1/2", "$3", "(5)"},     {"50%", "12:30", "3/15/2024"},
+        {"#N/A", "Mar 15", "3:2"}, {"Seat 07", "1,5", "10-K"},
     };
     Worksheet ws;
     for (size_t r = 0; r < cells.size(); ++r)

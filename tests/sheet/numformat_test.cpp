@@ -397,6 +397,11 @@ TEST_F(NumFormat, TypedDatesAndTimes)
         {"13:45:10", DateOrder::DayMonthYear, (13 * 3600 + 45 * 60 + 10) / 86400.0, "h:mm:ss"},
         {"1:45 PM", DateOrder::DayMonthYear, (13 * 60 + 45) / 1440.0, "h:mm AM/PM"},
         {"12:05 am", DateOrder::DayMonthYear, 5 / 1440.0, "h:mm AM/PM"},
+        // From 24 hours on, a span of time: its days, shown in hours.
+        {"25:00", DateOrder::MonthDayYear, 25 / 24.0, "[h]:mm"},
+        {"36:00", DateOrder::MonthDayYear, 1.5, "[h]:mm"},
+        {"27:15:00", DateOrder::DayMonthYear, (27 * 3600 + 15 * 60) / 86400.0, "[h]:mm:ss"},
+        {"1000:00:01", DateOrder::DayMonthYear, (1000 * 3600 + 1) / 86400.0, "[h]:mm:ss"},
         {"2024-03-15 13:45", DateOrder::DayMonthYear, 45366 + (13 * 60 + 45) / 1440.0, "yyyy-mm-dd h:mm"},
         // Months by their names, in either order with the day; a month and a year alone is its
         // first day.
@@ -448,8 +453,10 @@ TEST_F(NumFormat, TypedDatesAndTimes)
         EXPECT_EQ(std::floor(d->serial), *ExactDay(year, c.month, c.day));
         EXPECT_EQ(d->code, c.code);
     }
-    // Part numbers, a score, a ratio and texts that only start like a date stay texts.
-    for (const char* text : {"15/03/2024", "2024-02-30", "31/4/2024", "25:00", "13:60", "13:45 PM", "12", "1.5",
+    // Part numbers, a score, a ratio, spans of time with a clock's mark or after a date, and texts
+    // that only start like a date stay texts.
+    for (const char* text : {"15/03/2024", "2024-02-30", "31/4/2024", "25:00 PM", "2024-03-15 25:00", "036:00", "36:60",
+                             "13:60", "13:45 PM", "12", "1.5",
                              "2024-03-15x", "a 13:45", "1-2-3-4", "2024-03-151", "0:30:", "3:2", "6:5", "1:30:5", "1-2",
                              "1.2.3", "12 1/2 in", "13/4", "2/30", "1/2x", "Marc 15, 2024", "Foo 15, 2024", "March",
                              "15-Mar-2024x", "Mar 15,", "15 Mar 24x", "Mar-0", "Mar-123"}) {

@@ -9,6 +9,7 @@
 #include "base/scratchfolder.h"
 #include "platform/zip.h"
 #include "sheet/sheetfile.h"
+#include "tests/processlocale.h"
 #include "tests/sheet/packageparts.h"
 
 #include <zip.h>
@@ -76,6 +77,58 @@ TEST_F(SheetFileTest, WorkbookRoundTripKeepsValuesFormulasAndFormats)
     EXPECT_EQ(back.FrozenCols, 1);
     EXPECT_FALSE(back.Modified);
     EXPECT_FALSE(fs::exists(At("stats.xlsx.part")));
+}
+
+// A workbook is the same file whatever locale the program runs under: its figures, column widths,
+// row heights and margins are written with a point (the C library's printf, which the workbook
+// writer uses, writes a decimal comma under a German or a French locale), and a file written under
+// one locale reads back the same under every other.
+TEST_F(SheetFileTest, AWorkbookIsTheSameFileInEveryLocale)
+{
+    Worksheet ws = Sample();
+    ws.SetNumber(7, 1, 0.1 + 0.2); // 17 significant digits
+    ws.SetNumber(7, 2, -1.5e-7);
+    ws.SetEntry(7, 3, "36:00");
+    ws.SetEntry(7, 4, "#N/A");
+    ws.SetColWidth(2, 2, 75);
+    ws.SetColWidth(3, 3, 101);
+    ws.SetRowHeight(3, 3, 27);
+    ws.Page.left = 0.55;
+    ws.Page.top = 1.2;
+    ws.DefaultFont = {"Arial", 210, false, false};
+    const char* const parts[] = {"xl/worksheets/sheet1.xml", "xl/styles.xml", "xl/workbook.xml"};
+    std::vector<std::string> first;
+    for (const char* writing : test::kNumberLocales) {
+        SCOPED_TRACE(std::string("written under ") + writing);
+        {
+            const test::ProcessLocale under(writing);
+            ASSERT_TRUE(SaveXlsx(ws, At("book.xlsx")));
+        }
+        std::vector<std::string> texts;
+        for (const char* part : parts)
+            texts.push_back(package::PartText(At("book.xlsx"), part));
+        EXPECT_NE(texts[0].find("<v>1234.5</v>"), std::string::npos);
+        if (first.empty())
+            first = texts;
+        for (size_t i = 0; i < texts.size(); ++i)
+            EXPECT_EQ(texts[i], first[i]) << parts[i];
+        for (const char* reading : test::kNumberLocales) {
+            SCOPED_TRACE(std::string("read under ") + reading);
+            const test::ProcessLocale under(reading);
+            Worksheet back;
+            int type = 0;
+            ASSERT_TRUE(LoadSheetFile(back, At("book.xlsx"), type));
+            ExpectSameCells(ws, back, true);
+            EXPECT_EQ(back.ValueAt(7, 1).number, 0.1 + 0.2);
+            EXPECT_EQ(back.ValueAt(7, 2).number, -1.5e-7);
+            EXPECT_EQ(back.ValueAt(7, 4).kind, Value::Error);
+            EXPECT_EQ(back.ColWidth(2), 75);
+            EXPECT_EQ(back.ColWidth(3), 101);
+            EXPECT_EQ(back.RowHeight(3), 27);
+            EXPECT_TRUE(back.Page == ws.Page);
+            EXPECT_TRUE(back.DefaultFont == ws.DefaultFont);
+        }
+    }
 }
 
 TEST_F(SheetFileTest, CsvRoundTripKeepsEveryValue)

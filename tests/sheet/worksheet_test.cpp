@@ -10,6 +10,8 @@
 #include <random>
 #include <tuple>
 
+#include <QLocale>
+
 #include "base/scratchfolder.h"
 #include "platform/zip.h"
 #include "sheet/formula.h"
@@ -17,6 +19,7 @@
 #include "sheet/workbook.h"
 #include "sheet/typedentry.h"
 #include "sheet/worksheet.h"
+#include "tests/processlocale.h"
 
 namespace kel::sheet {
 namespace {
@@ -166,6 +169,53 @@ TEST(Worksheet, DeeplyNestedFormulasGiveTheParsersError)
                 EXPECT_EQ(v.text, "#NAME?");
         }
     }
+}
+
+// The worksheet reads and shows its numbers one way under every locale the program may run under,
+// as its files hold them: a point for the decimal sign and commas between thousands, in what is
+// typed, in what the cells show and in formulas (a decimal comma typed stays a text). The order of
+// day and month of a typed date is the user's (Qt's default locale, which the program takes from
+// its environment).
+TEST(Worksheet, NumbersAreTypedAndShownOneWayInEveryLocale)
+{
+    const QLocale was;
+    const struct {
+        const char* process;
+        QLocale user;
+        const char* date; // 15 March 2024 as the user types it
+    } locales[] = {
+        {"C.UTF-8", QLocale(QLocale::English, QLocale::UnitedStates), "3/15/2024"},
+        {"de_DE.UTF-8", QLocale(QLocale::German, QLocale::Germany), "15.03.2024"},
+        {"fr_FR.UTF-8", QLocale(QLocale::French, QLocale::France), "15/03/2024"},
+    };
+    for (const auto& l : locales) {
+        SCOPED_TRACE(l.process);
+        const test::ProcessLocale under(l.process);
+        QLocale::setDefault(l.user);
+        Worksheet ws;
+        ws.SetEntry(1, 1, "1234.5");
+        ws.SetEntry(1, 2, "1,5");
+        ws.SetEntry(1, 3, "1,500");
+        ws.SetEntry(1, 4, "=A1*2+0.25");
+        ws.SetEntry(1, 5, l.date);
+        ws.SetEntry(1, 6, "=1/3");
+        ws.SetEntry(1, 7, "2");
+        ws.SetEntry(1, 8, "=TEXT(A1,\"#,##0.00\")&\" \"&VALUE(\"2.5\")");
+        EXPECT_EQ(ws.ValueAt(1, 1).number, 1234.5);
+        EXPECT_EQ(ws.Entry(1, 1), "1234.5");
+        EXPECT_EQ(ws.ValueAt(1, 2).kind, Value::Text);
+        EXPECT_EQ(ws.ValueAt(1, 3).number, 1500);
+        EXPECT_EQ(ws.Text(1, 4), "2469.25");
+        EXPECT_EQ(ws.ValueAt(1, 5).number, 45366);
+        EXPECT_EQ(ws.Text(1, 6), "0.333333333333333");
+        EXPECT_EQ(ws.Text(1, 8), "1,234.50 2.5");
+        ws.ChangeFormat({1, 1, 1, 1}, [](CellFormat& f) { f.numberFormat = "#,##0.00"; });
+        EXPECT_EQ(ws.Text(1, 1), "1,234.50");
+        // A condition's figure in a number format.
+        ws.ChangeFormat({1, 7, 1, 7}, [](CellFormat& f) { f.numberFormat = "[>=1.5]0.0;0.00"; });
+        EXPECT_EQ(ws.Text(1, 7), "2.0");
+    }
+    QLocale::setDefault(was);
 }
 
 TEST(Worksheet, NumberFormatsShapeTheText)

@@ -29,6 +29,7 @@
 
 #include "base/recordfile.h"
 #include "sheet/window/didoraz.h"
+#include "tests/processlocale.h"
 #include "tests/sheet/window/sheetframefixture.h"
 #include "ui/charttitle.h"
 
@@ -382,6 +383,16 @@ TEST_F(ChartFiles, EachFieldAtItsExtremesIsTakenAndDrawn)
     ASSERT_GE(scale.size(), 2);
     EXPECT_TRUE(scale.front().contains("E+308") || scale.front().contains("E+310")) << scale.front().toStdString();
     EXPECT_TRUE(scale.back().endsWith("%")) << scale.back().toStdString();
+    // The scale writes its figures as the worksheet does, with a point, whatever the locale.
+    {
+        const test::ProcessLocale german("de_DE.UTF-8");
+        taken(sheet::ChartFileText(wide), "the widest span, under a decimal-comma locale");
+        const QStringList points = Scale(*window->VTC->chart());
+        ASSERT_GE(points.size(), 2);
+        for (const QString& t : points)
+            EXPECT_FALSE(t.contains(',')) << t.toStdString();
+        EXPECT_TRUE(points.front().contains('.')) << points.front().toStdString();
+    }
     EXPECT_GT(cases, 40);
 }
 

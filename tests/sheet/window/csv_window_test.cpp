@@ -7,9 +7,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSettings>
+#include <QTimer>
+#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
@@ -17,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs.h"
 #include "sheet/sheetcsv.h"
 #include "sheet/sheetfile.h"
 #include "sheet/window/frmmdichild.h"
@@ -257,6 +262,44 @@ TEST_F(CsvWindow, FileDialogsStartInTheFolderOfTheFileInUse)
     QApplication::processEvents();
     EXPECT_EQ(QDir(dialogs.saveFolder), QDir(QString::fromStdString((dir / "exports").string())));
     opened->SetModified(false);
+}
+
+// The program's own file dialogs, not a test's stand-in, start Save As and Open in the folder of the
+// workbook in use, also where the dialog remembers another folder from its last use (the data
+// folder, here).
+TEST_F(CsvWindow, TheFileDialogsThemselvesStartInTheFolderOfTheFileInUse)
+{
+    const fs::path folder = dir / "sessions" / "march";
+    fs::create_directories(folder);
+    Write(folder / "walk.csv", "1,2\r\n");
+    MainFrame& f = Frame();
+    frmMDIChild* opened = Open(f, folder / "walk.csv");
+    ASSERT_NE(opened, nullptr);
+    {
+        QSettings remembered(QSettings::UserScope, "QtProject");
+        remembered.beginGroup("FileDialog");
+        remembered.setValue("lastVisited", QUrl::fromLocalFile(QString::fromStdString(State().DataFolder.string())));
+        remembered.endGroup();
+    }
+    SetDialogService(nullptr);
+    for (const char* command : {"mnuFileSaveAs", "mnuFileOpen"}) {
+        SCOPED_TRACE(command);
+        QString started;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                    started = d->directory().absolutePath();
+                    d->reject();
+                }
+        });
+        watch.start(20);
+        f.MenuCommand(command);
+        watch.stop();
+        EXPECT_EQ(QDir(started), QDir(QString::fromStdString(folder.string())));
+    }
+    SetDialogService(&dialogs);
+    EXPECT_EQ(f.ActiveChild(), opened);
 }
 
 // CSV files that LibreOffice Calc and Gnumeric wrote (../fixtures/csv, made by make_csvfiles.sh) open

@@ -35,6 +35,12 @@ protected:
         QApplication::processEvents();
         return f.ActiveChild();
     }
+    // The filtered lists LibreOffice saved, copied to `file` and opened there.
+    frmMDIChild* OpenFilterBook(MainFrame& f, const std::filesystem::path& file)
+    {
+        std::filesystem::copy_file(std::filesystem::path(KELVANE_TEST_DIR) / "../fixtures/filterbook.xlsx", file);
+        return Open(f, file);
+    }
     // What each page's formulas show, by sheet and cell.
     static std::map<std::string, std::string> FormulasShown(frmMDIChild& c)
     {
@@ -63,9 +69,8 @@ std::string ViewRows(frmMDIChild& c)
 TEST_F(FilterWindow, FilteredListsEditedThroughTheWindow)
 {
     const std::filesystem::path file = dir / "filterbook.xlsx";
-    std::filesystem::copy_file(std::filesystem::path(KELVANE_TEST_DIR) / "../fixtures/filterbook.xlsx", file);
     MainFrame& f = Frame();
-    frmMDIChild* c = Open(f, file);
+    frmMDIChild* c = OpenFilterBook(f, file);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(c->PageCount(), 6);
 
@@ -141,6 +146,77 @@ TEST_F(FilterWindow, FilteredListsEditedThroughTheWindow)
     EXPECT_EQ(ViewRows(*again), "vhvhvhvv");
     again->SetActiveIndex(1);
     EXPECT_EQ(ViewRows(*again), "vvhhhvhv");
+}
+
+// The standard toolbar's Sort Ascending and Sort Descending buttons sort the selection's rows by
+// its first column as Edit > Sort does: the rows the filter hides, and a row hidden by hand, stay
+// hidden in their new places, in the view and in the worksheet, and so once saved and opened again.
+TEST_F(FilterWindow, TheSortButtonsLeaveHiddenRowsHiddenInTheirNewPlaces)
+{
+    const std::filesystem::path file = dir / "filterbook.xlsx";
+    MainFrame& f = Frame();
+    frmMDIChild* c = OpenFilterBook(f, file);
+    ASSERT_NE(c, nullptr);
+    auto worksheetRows = [](const sheet::Worksheet& ws) {
+        std::string out;
+        for (int r = 1; r <= 8; ++r)
+            out += ws.RowHidden(r) ? 'h' : 'v';
+        return out;
+    };
+    // Results: Kind and Amount, the wins shown. By Kind descending the wins come first, ascending
+    // last; the losses and the push stay hidden wherever they go.
+    c->SetActiveIndex(0);
+    sheet::Worksheet& results = c->sheet();
+    ASSERT_EQ(results.Name, "Results");
+    ASSERT_EQ(ViewRows(*c), "vvhvhvhv");
+    const struct {
+        const char* tool;
+        const char* rows;
+        const char* kinds; // A2:A7 in their new order
+    } sorts[] = {
+        {"SortD", "vvvvhhhv", "win win win push loss loss "},
+        {"SortA", "vhhhvvvv", "loss loss push win win win "},
+    };
+    for (const auto& k : sorts) {
+        SCOPED_TRACE(k.tool);
+        results.SetActiveCell(2, 1);
+        results.SetSelection(2, 1, 7, 2);
+        c->ShowSelection();
+        f.BBarCommand(k.tool);
+        std::string kinds;
+        for (int r = 2; r <= 7; ++r) {
+            kinds += results.Text(r, 1) + " ";
+            EXPECT_EQ(results.RowHidden(r), results.Text(r, 1) != "win") << r;
+        }
+        EXPECT_EQ(kinds, k.kinds);
+        EXPECT_EQ(ViewRows(*c), k.rows);
+        EXPECT_EQ(worksheetRows(results), k.rows);
+        EXPECT_EQ(results.Text(9, 4), "210"); // the filter's SUBTOTAL: the wins only
+    }
+    // Hidden: a win hidden by hand (row 4) stays hidden with its row.
+    c->SetActiveIndex(1);
+    sheet::Worksheet& hidden = c->sheet();
+    hidden.SetSelection(4, 1, 4, sheet::kMaxCols);
+    f.MenuCommand("mnuFormatRowHide");
+    ASSERT_EQ(ViewRows(*c), "vvhhhvhv");
+    const std::string byHand = hidden.Text(4, 2);
+    hidden.SetActiveCell(2, 1);
+    hidden.SetSelection(2, 1, 7, 2);
+    c->ShowSelection();
+    f.BBarCommand("SortD");
+    EXPECT_EQ(ViewRows(*c), "vvhvhhhv");
+    EXPECT_EQ(hidden.Text(3, 2), byHand); // the second win after sorting, hidden still
+    EXPECT_EQ(worksheetRows(hidden), "vvhvhhhv");
+
+    f.MenuCommand("mnuFileSave");
+    QApplication::processEvents();
+    frmMDIChild* again = Open(f, file);
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, c);
+    again->SetActiveIndex(0);
+    EXPECT_EQ(ViewRows(*again), "vhhhvvvv");
+    again->SetActiveIndex(1);
+    EXPECT_EQ(ViewRows(*again), "vvhvhhhv");
 }
 
 } // namespace

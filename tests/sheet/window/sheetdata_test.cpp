@@ -29,6 +29,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/cnum.h"
 #include "sheet/window/didoraz.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
@@ -95,7 +96,9 @@ protected:
 // Each field of a CSV file, one a line (the first lines those of a file that changed before): what
 // the sheet reads it as, and the line the file saved holds. Figures in every spelling other
 // programs write and ISO dates are numbers; labels, dates of other spellings, percentages, amounts,
-// numbers with leading zeros and formulas stay the texts they are. Saved again, the same bytes.
+// numbers with leading zeros and formulas stay the texts they are, and are saved as ="..." where
+// another spreadsheet would read them as a figure, a date, a time or a formula. Saved again, the
+// same bytes.
 TEST_F(SheetData, CsvFileOpenedAndSavedKeepsWhatEveryFieldMeans)
 {
     const struct {
@@ -105,31 +108,31 @@ TEST_F(SheetData, CsvFileOpenedAndSavedKeepsWhatEveryFieldMeans)
         const char* saved; // the line saved
     } cases[] = {
         {"label,value,when", 't', "label", "label,value,when"},
-        {"3/2,1,2024-03-15", 't', "3/2", "3/2,1,2024-03-15"},
-        {"Mar 15,2,15%", 't', "Mar 15", "Mar 15,2,15%"},
-        {"6/5,3,\"1,000\"", 't', "6/5", "6/5,3,1000"},
-        {"1/1", 't', "1/1", "1/1"},
-        {"Dec 31", 't', "Dec 31", "Dec 31"},
-        {"15/03/2024", 't', "15/03/2024", "15/03/2024"},
-        {"3/15/2024", 't', "3/15/2024", "3/15/2024"},
-        {"15-Mar-2024", 't', "15-Mar-2024", "15-Mar-2024"},
-        {"15 March 2024", 't', "15 March 2024", "15 March 2024"},
-        {"\"Mar 15, 2024\"", 't', "Mar 15, 2024", "\"Mar 15, 2024\""},
-        {"Mar-2024", 't', "Mar-2024", "Mar-2024"},
-        {"15-Mar", 't', "15-Mar", "15-Mar"},
-        {"13:45", 't', "13:45", "13:45"},
-        {"1:45 PM", 't', "1:45 PM", "1:45 PM"},
+        {"3/2,1,2024-03-15", 't', "3/2", "\"=\"\"3/2\"\"\",1,2024-03-15"},
+        {"Mar 15,2,15%", 't', "Mar 15", "\"=\"\"Mar 15\"\"\",2,\"=\"\"15%\"\"\""},
+        {"6/5,3,\"1,000\"", 't', "6/5", "\"=\"\"6/5\"\"\",3,1000"},
+        {"1/1", 't', "1/1", "\"=\"\"1/1\"\"\""},
+        {"Dec 31", 't', "Dec 31", "\"=\"\"Dec 31\"\"\""},
+        {"15/03/2024", 't', "15/03/2024", "\"=\"\"15/03/2024\"\"\""},
+        {"3/15/2024", 't', "3/15/2024", "\"=\"\"3/15/2024\"\"\""},
+        {"15-Mar-2024", 't', "15-Mar-2024", "\"=\"\"15-Mar-2024\"\"\""},
+        {"15 March 2024", 't', "15 March 2024", "\"=\"\"15 March 2024\"\"\""},
+        {"\"Mar 15, 2024\"", 't', "Mar 15, 2024", "\"=\"\"Mar 15, 2024\"\"\""},
+        {"Mar-2024", 't', "Mar-2024", "\"=\"\"Mar-2024\"\"\""},
+        {"15-Mar", 't', "15-Mar", "\"=\"\"15-Mar\"\"\""},
+        {"13:45", 't', "13:45", "\"=\"\"13:45\"\"\""},
+        {"1:45 PM", 't', "1:45 PM", "\"=\"\"1:45 PM\"\"\""},
         {"2024-03-15 13:45:10", 'd', "2024-03-15 13:45:10", "2024-03-15 13:45:10"},
-        {"12.5%", 't', "12.5%", "12.5%"},
-        {"\"$1,250.00\"", 't', "$1,250.00", "\"$1,250.00\""},
-        {"$5", 't', "$5", "$5"},
-        {"(7)", 't', "(7)", "(7)"},
-        {"1 1/2", 't', "1 1/2", "1 1/2"},
-        {"007", 't', "007", "007"},
-        {"00.5", 't', "00.5", "00.5"},
+        {"12.5%", 't', "12.5%", "\"=\"\"12.5%\"\"\""},
+        {"\"$1,250.00\"", 't', "$1,250.00", "\"=\"\"$1,250.00\"\"\""},
+        {"$5", 't', "$5", "\"=\"\"$5\"\"\""},
+        {"(7)", 't', "(7)", "\"=\"\"(7)\"\"\""},
+        {"1 1/2", 't', "1 1/2", "\"=\"\"1 1/2\"\"\""},
+        {"007", 't', "007", "\"=\"\"007\"\"\""},
+        {"00.5", 't', "00.5", "\"=\"\"00.5\"\"\""},
         {"+5", 'n', "5", "5"},
         {"12345678901234567", 'n', "1.23456789012346E+16", "1.2345678901234568E+16"},
-        {"=A1+1", 't', "=A1+1", "=A1+1"},
+        {"=A1+1", 't', "=A1+1", "\"=\"\"=A1+1\"\"\""},
         {"'=SUM(A1:A3)", 't', "'=SUM(A1:A3)", "'=SUM(A1:A3)"},
         {"\"say \"\"hi\"\", then go\"", 't', "say \"hi\", then go", "\"say \"\"hi\"\", then go\""},
         {"\"12\"", 'n', "12", "12"},
@@ -240,7 +243,7 @@ TEST_F(SheetData, CsvSaveWritesEveryFigureInFull)
         {"=DATE(2024,3,15)+1", "2024-03-16", 'd', "m/d/yyyy"},
         {"'12", "\"=\"\"12\"\"\"", 't'},
         {"'TRUE", "\"=\"\"TRUE\"\"\"", 't'},
-        {"'007", "007", 't'},
+        {"'007", "\"=\"\"007\"\"\"", 't'},
         {"a, b", "\"a, b\"", 't'},
         {"FALSE", "FALSE", 'l'},
         // A number no date shows (it shows marks) is written in full.
@@ -280,6 +283,123 @@ TEST_F(SheetData, CsvSaveWritesEveryFigureInFull)
     }
 }
 
+// A text that spells an error's name stays a text wherever it comes from: a workbook LibreOffice
+// saved (errortexts.xlsx, by fixtures/make_errortexts.sh: A2 the text #N/A and A4 the text #DIV/0!
+// among 5 and 7, and the values LibreOffice computed and saved for the formulas over them, which
+// Gnumeric computes alike), a CSV field, and a formula's text pasted as a value; an error value
+// pasted as a value stays that error. Typed, an error's name is that error (after an apostrophe
+// too); saved and opened again, each cell is what it was, and the error is an error in the file.
+TEST_F(SheetData, TextsThatSpellAnErrorStayTextsWhereverTheyComeFrom)
+{
+    MainFrame& f = Frame();
+    const std::filesystem::path book = dir / "errortexts.xlsx";
+    std::filesystem::copy_file(std::filesystem::path(KELVANE_TEST_DIR) / "../fixtures/errortexts.xlsx", book);
+    frmMDIChild* lo = Open(f, book);
+    ASSERT_NE(lo, nullptr);
+    {
+        const sheet::Worksheet& ws = lo->sheet();
+        EXPECT_EQ(ws.ValueAt(2, 1).kind, sheet::Value::Text);
+        EXPECT_EQ(ws.ValueAt(4, 1).kind, sheet::Value::Text);
+        // What LibreOffice saved: SUM 12, ISTEXT TRUE, AVERAGE 6, COUNTA 4, ISERROR FALSE.
+        EXPECT_EQ(ws.Text(1, 2), "12");
+        EXPECT_EQ(ws.Text(2, 2), "TRUE");
+        EXPECT_EQ(ws.Text(3, 2), "6");
+        EXPECT_EQ(ws.Text(4, 2), "4");
+        EXPECT_EQ(ws.Text(5, 2), "FALSE");
+        for (int r = 1; r <= 5; ++r) {
+            SCOPED_TRACE(sheet::RefText(r, 2));
+            const std::optional<sheet::Value> saved = ws.HeldValue(r, 2);
+            ASSERT_TRUE(saved);
+            EXPECT_EQ(ws.ValueAt(r, 2).kind, saved->kind);
+            EXPECT_EQ(ws.ValueAt(r, 2).number, saved->number);
+        }
+    }
+
+    // A CSV file's fields.
+    const std::filesystem::path csv = dir / "fields.csv";
+    std::ofstream(csv, std::ios::binary) << "5\r\n#N/A\r\n7\r\n#DIV/0!\r\n";
+    frmMDIChild* fields = Open(f, csv);
+    ASSERT_NE(fields, nullptr);
+    ASSERT_NE(fields, lo);
+    {
+        sheet::Worksheet& ws = fields->sheet();
+        ws.SetEntry(1, 2, "=SUM(A1:A4)");
+        ws.SetEntry(2, 2, "=ISTEXT(A2)");
+        ws.SetEntry(3, 2, "=AVERAGE(A1:A4)");
+        EXPECT_EQ(ws.Text(1, 2), "12");
+        EXPECT_EQ(ws.Text(2, 2), "TRUE");
+        EXPECT_EQ(ws.Text(3, 2), "6");
+    }
+
+    // Pasted as values: a formula's text, and a formula's error.
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    ws.SetEntry(1, 1, "=\"#N/A\"");
+    ws.SetEntry(2, 1, "=NA()");
+    ws.SetSelection(1, 1, 2, 1);
+    c->ShowSelection();
+    f.MenuCommand("mnuEditCopy");
+    ws.SetActiveCell(1, 3);
+    c->ShowSelection();
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr) << "no Paste Special dialog";
+        d->findChild<QRadioButton*>("optValues")->setChecked(true);
+        d->accept();
+    });
+    f.MenuCommand("mnuEditPasteSpecial");
+    EXPECT_FALSE(ws.HasFormula(1, 3));
+    EXPECT_EQ(ws.ValueAt(1, 3).kind, sheet::Value::Text);
+    EXPECT_EQ(ws.ValueAt(2, 3).kind, sheet::Value::Error);
+    // Typed: the error, bare or after an apostrophe; another spelling is a text.
+    ws.SetEntry(3, 3, "#DIV/0!");
+    ws.SetEntry(4, 3, "'#N/A");
+    ws.SetEntry(5, 3, "#n/a");
+    EXPECT_EQ(ws.ValueAt(3, 3).kind, sheet::Value::Error);
+    EXPECT_EQ(ws.ValueAt(4, 3).kind, sheet::Value::Error);
+    EXPECT_EQ(ws.ValueAt(5, 3).kind, sheet::Value::Text);
+    // Replace All enters each cell again as it was typed: a text stays a text, an error an error.
+    ws.SetSelection(1, 3, 5, 3);
+    c->ShowSelection();
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr) << "no Replace dialog";
+        d->findChild<QLineEdit*>("findWhat")->setText("/");
+        d->findChild<QLineEdit*>("replaceWith")->setText("/");
+        d->accept();
+    });
+    f.MenuCommand("mnuEditReplace");
+    EXPECT_EQ(dialogs.last(), "5 cells changed.");
+    for (const auto& [r, kind] : std::vector<std::pair<int, sheet::Value::Kind>>{
+             {1, sheet::Value::Text}, {2, sheet::Value::Error}, {3, sheet::Value::Error}, {4, sheet::Value::Error}, {5, sheet::Value::Text}})
+        EXPECT_EQ(ws.ValueAt(r, 3).kind, kind) << sheet::RefText(r, 3);
+    ws.SetEntry(1, 4, "=ISTEXT(C1)");
+    ws.SetEntry(2, 4, "=ISNA(C2)");
+    ws.SetEntry(3, 4, "=COUNTA(C1:C5)-COUNT(C1:C5)");
+    EXPECT_EQ(ws.Text(1, 4), "TRUE");
+    EXPECT_EQ(ws.Text(2, 4), "TRUE");
+
+    const std::filesystem::path saved = dir / "kinds.xlsx";
+    SaveAs(f, saved);
+    // The error constants are errors in the file, the texts texts.
+    const std::string part = sheet::package::PartText(saved, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(part.find("t=\"e\"><v>#DIV/0!</v>"), std::string::npos) << part;
+    EXPECT_EQ(part.find("t=\"e\"><v>#n/a</v>"), std::string::npos) << part;
+    frmMDIChild* back = Open(f, saved);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back, c);
+    const sheet::Worksheet& again = back->sheet();
+    for (int r = 1; r <= 5; ++r) {
+        SCOPED_TRACE(sheet::RefText(r, 3));
+        EXPECT_EQ(again.ValueAt(r, 3).kind, ws.ValueAt(r, 3).kind);
+        EXPECT_EQ(again.ValueAt(r, 3).text, ws.ValueAt(r, 3).text);
+    }
+    EXPECT_EQ(again.Text(1, 4), "TRUE");
+    EXPECT_EQ(again.Text(2, 4), "TRUE");
+    for (frmMDIChild* w : {lo, fields, c})
+        w->SetModified(false);
+}
+
 // The chart window's Paste and its Data Only mode take the clipboard's table as it stands: its
 // point labels are the texts pasted, whatever typing them would give; the figures are charted.
 TEST_F(SheetData, ChartPasteKeepsThePointLabelsAsPasted)
@@ -298,7 +418,7 @@ TEST_F(SheetData, ChartPasteKeepsThePointLabelsAsPasted)
     std::vector<std::string> labels{"3/2"};
     std::vector<double> values{0.5};
     for (const auto& p : points) {
-        table += std::string(p.pasted) + "\t" + std::to_string(p.value) + "\n";
+        table += std::string(p.pasted) + "\t" + CFormat("%g", p.value) + "\n";
         labels.push_back(p.label);
         values.push_back(p.value);
     }

@@ -35,6 +35,7 @@
 
 #include "platform/browser.h"
 #include "sheet/formula.h"
+#include "sheet/sheetcsv.h"
 #include "sheet/sheetfile.h"
 #include "sheet/sheetstate.h"
 #include "sheet/window/frmmdichild.h"
@@ -311,6 +312,107 @@ TEST_F(SheetView, EditBarShowsAndEditsTheActiveCell)
     EXPECT_FALSE(c->EditBar->isVisible());
     f.Item("mnuViewFormulaBar")->trigger();
     EXPECT_TRUE(c->EditBar->isVisible());
+}
+
+// While an entry is typed into a cell, the edit bar shows it as it stands after each key, from the
+// first key on and from the cell's entry on for F2; Esc gives the bar back what the cell holds, and
+// Enter what it holds now.
+TEST_F(SheetView, TheEditBarShowsWhatIsTypedIntoACell)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    ws.SetEntry(1, 1, "=2*3");
+    c->Refresh();
+    ws.SetActiveCell(2, 1);
+    c->ShowSelection();
+    c->ss->setFocus();
+    QString typed;
+    for (const QChar ch : QString("=A1+40")) {
+        Type(*c, QString(ch));
+        typed += ch;
+        EXPECT_EQ(c->editEntry->text(), typed);
+    }
+    EXPECT_FALSE(c->editEntry->isModified()); // the bar mirrors the cell, which takes the entry
+    Key(*c, Qt::Key_Return);
+    EXPECT_EQ(ws.Entry(2, 1), "=A1+40");
+    EXPECT_EQ(ws.Text(2, 1), "46");
+    // F2 opens the cell's entry, which the bar shows; typing goes on from there; Esc gives it up.
+    ws.SetActiveCell(1, 1);
+    c->ShowSelection();
+    Key(*c, Qt::Key_F2);
+    EXPECT_EQ(c->editEntry->text(), "=2*3");
+    Key(*c, Qt::Key_End);
+    Type(*c, "0");
+    EXPECT_EQ(c->editEntry->text(), "=2*30");
+    Key(*c, Qt::Key_Escape);
+    EXPECT_EQ(c->editEntry->text(), "=2*3");
+    EXPECT_EQ(ws.Entry(1, 1), "=2*3");
+    c->SetModified(false);
+}
+
+// A span of time typed into a cell, through the cell's editor or the edit bar, is its number of
+// days, shown in hours, as the CSV reader reads the same text: 27:15:00 is 1.13541666... days and
+// 36:00 one and a half; formulas compute with them, sums take them, and the edit bar shows each as
+// typed. In a workbook counting its days from 1904 the same. Saved and opened again, the same.
+TEST_F(SheetView, ASpanOfTimeTypedIsANumberOfDays)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    sheet::Worksheet& ws = c->sheet();
+    const struct {
+        const char* typed;
+        double days;
+        const char* shown;
+        const char* bar;
+    } spans[] = {
+        {"27:15:00", (27 * 3600 + 15 * 60) / 86400.0, "27:15:00", "27:15:00"},
+        {"36:00", 1.5, "36:00", "36:00:00"},
+        {"100:30:15", (100 * 3600 + 30 * 60 + 15) / 86400.0, "100:30:15", "100:30:15"},
+    };
+    for (const bool dates1904 : {false, true}) {
+        SCOPED_TRACE(dates1904 ? "days from 1904" : "days from 1900");
+        ws.Dates1904 = dates1904;
+        ws.Clear({1, 1, 9, 3}, 1);
+        int row = 1;
+        for (const auto& k : spans) {
+            SCOPED_TRACE(k.typed);
+            ws.SetActiveCell(row, 2);
+            c->ShowSelection();
+            if (row % 2) { // typed into the cell
+                c->ss->setFocus();
+                Type(*c, k.typed);
+                Key(*c, Qt::Key_Return);
+            } else { // typed into the edit bar
+                c->editEntry->setFocus();
+                c->editEntry->selectAll();
+                QTest::keyClicks(c->editEntry, k.typed);
+                QTest::keyClick(c->editEntry, Qt::Key_Return);
+            }
+            ASSERT_EQ(ws.ValueAt(row, 2).kind, sheet::Value::Number);
+            EXPECT_DOUBLE_EQ(ws.ValueAt(row, 2).number, k.days);
+            EXPECT_EQ(ws.ValueAt(row, 2).number, sheet::ReadCsvField(k.bar).value.number) << "as the CSV reader reads it";
+            EXPECT_EQ(ws.Text(row, 2), k.shown);
+            ws.SetActiveCell(row, 2);
+            c->ShowSelection();
+            EXPECT_EQ(c->editEntry->text().toStdString(), k.bar);
+            ws.SetEntry(row, 3, "=B" + std::to_string(row) + "*24");
+            ++row;
+        }
+        EXPECT_DOUBLE_EQ(ws.ValueAt(1, 3).number, 27.25);
+        EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, 36);
+        ws.SetEntry(5, 2, "=SUM(B1:B3)");
+        ws.SetEntry(6, 2, "=ISNUMBER(B2)");
+        EXPECT_DOUBLE_EQ(ws.ValueAt(5, 2).number, spans[0].days + spans[1].days + spans[2].days);
+        EXPECT_EQ(ws.Text(6, 2), "TRUE");
+    }
+    frmMDIChild* back = SaveAndOpen(f, "spans.xlsx");
+    ASSERT_NE(back, c);
+    for (int r = 1; r <= 3; ++r) {
+        EXPECT_EQ(back->sheet().ValueAt(r, 2).number, ws.ValueAt(r, 2).number);
+        EXPECT_EQ(back->sheet().Text(r, 2), ws.Text(r, 2));
+    }
+    c->SetModified(false);
 }
 
 // The name box selects what is typed into it: a cell, a range, whole columns or whole rows (as a

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -33,9 +34,11 @@
 #include "sheet/sheetstate.h"
 #include "sheet/window/chartbuild.h"
 #include "sheet/window/didoraz.h"
+#include "sheet/window/framesheet.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
 #include "state/programstate.h"
+#include "stats/widgets/qtlocale.h"
 #include "tests/fakedialogs.h"
 #include "tests/print/pdfwords.h"
 #include "tests/windowfixture.h"
@@ -140,6 +143,106 @@ TEST_F(SheetWindows, StatisticsRowIsSummedFormattedSavedAndOpenedAgain)
     EXPECT_EQ(dialogs.last().rfind("Unable to load " + (dir / "missing.xlsx").string() + "\n\n", 0), 0u) << dialogs.last();
     EXPECT_GT(dialogs.last().size(), ("Unable to load " + (dir / "missing.xlsx").string() + "\n\n").size());
     EXPECT_EQ(static_cast<int>(f.mdi->subWindowList().size()), before);
+}
+
+// The regional settings the program takes at start-up, for the length of a test.
+struct UserLocale {
+    explicit UserLocale(const QLocale& l) { SetCurrentFormatLocale(FormatLocaleFromQt(l)); }
+    ~UserLocale() { SetCurrentFormatLocale(was); }
+    UserLocale(const UserLocale&) = delete;
+    UserLocale& operator=(const UserLocale&) = delete;
+    FormatLocale was = CurrentFormatLocale();
+};
+
+// The statistics tables show their figures in the user's form ("150.000.000", "1.234,5", "-0,52%",
+// "-5,00 €" under a German locale): the live link (FrameSheet::Paste) and the copy mode
+// (FrameSheet::PasteAt) put them into the worksheet as the numbers they are, shown with the
+// table's decimals in the worksheet's own form; a label stays the text it is. Under the worksheet's
+// own form (the United States') the same figures arrive as they always did.
+TEST_F(SheetWindows, TheTablesFiguresInTheUsersFormArePastedAsNumbers)
+{
+    const struct {
+        double value;
+        const char* pattern; // the table's
+        const char* shown;   // in the worksheet
+    } figures[] = {
+        {150000000, "#,##0", "150,000,000"}, {1234.5, "#,##0.0", "1,234.5"}, {-0.0052, "0.00%", "-0.52%"},
+        {0.099, "0.000", "0.099"},           {-5, "currency", "-5.00"},
+    };
+    MainFrame& f = Frame();
+    for (const QLocale& l : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                             QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        const UserLocale user(l);
+        SCOPED_TRACE(l.name().toStdString());
+        std::string heads, row;
+        for (const auto& k : figures) {
+            heads += std::string(heads.empty() ? "" : "\t") + k.pattern;
+            row += Format(k.value, k.pattern) + "\t";
+        }
+        const std::string table = heads + "\tNote\r\n" + row + "3/2\r\n";
+        FrameSheet link(State());
+        ASSERT_TRUE(link.Attach());
+        ASSERT_TRUE(link.Paste(table, 2, 6));
+        ASSERT_NE(link.LinkedWorkbook(), nullptr);
+        ASSERT_TRUE(link.PasteAt(table, 4, 1));
+        for (const sheet::Worksheet* ws : {&link.LinkedWorkbook()->sheet(), f.ActiveSheet()})
+            for (const int r : {2, 5}) {
+                for (int c = 1; c <= static_cast<int>(std::size(figures)); ++c) {
+                    const auto& k = figures[c - 1];
+                    SCOPED_TRACE(Format(k.value, k.pattern) + " in " + sheet::RefText(r, c));
+                    ASSERT_EQ(ws->ValueAt(r, c).kind, sheet::Value::Number);
+                    EXPECT_DOUBLE_EQ(ws->ValueAt(r, c).number, k.value);
+                    if (std::string(k.pattern) != "currency") {
+                        EXPECT_EQ(ws->Text(r, c), k.shown);
+                    }
+                }
+                EXPECT_EQ(ws->ValueAt(r, 6).kind, sheet::Value::Text);
+                EXPECT_EQ(ws->Text(r, 6), "3/2");
+            }
+        for (QMdiSubWindow* sub : f.mdi->subWindowList())
+            if (auto* c = qobject_cast<frmMDIChild*>(sub->widget()))
+                c->SetModified(false);
+    }
+}
+
+// The number boxes of the spreadsheet window take the user's decimal sign or a point: under a
+// German locale a zoom of 11,5 is 12 (as 11.5 is) and a font size of 10,5 is 10.5 points, where
+// the comma once ended the number (11 and 10 points, without a word) or was refused (the default
+// font's size); 10,5 is still no zoom.
+TEST_F(SheetWindows, TheBoxesTakeTheUsersDecimalSign)
+{
+    const UserLocale user(QLocale(QLocale::German, QLocale::Germany));
+    MainFrame& f = Frame();
+    frmMDIChild* c = f.NewSheetWindow();
+    ASSERT_NE(c, nullptr);
+    for (const auto& [typed, zoom] : std::vector<std::pair<const char*, int>>{{"11,5", 12}, {"12,5", 12}, {"150", 150}, {"11.5", 12}}) {
+        SCOPED_TRACE(typed);
+        dialogs.messages.clear();
+        test::TypeZoom(f, typed, test::ZoomEnd::Enter);
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+        EXPECT_EQ(c->page().Zoom(), zoom);
+    }
+    test::TypeZoom(f, "10,5", test::ZoomEnd::Enter);
+    EXPECT_EQ(dialogs.last(), "View Scale must be between 10 and 400");
+    sheet::Worksheet& ws = c->sheet();
+    for (const char* typed : {"10,5", "10.5"}) {
+        SCOPED_TRACE(typed);
+        ws.SetFormat(1, 1, {});
+        ws.SetSelection(1, 1, 1, 1);
+        f.miFontSize->setEditText(typed);
+        f.BBarBoxChange("miFontSize");
+        EXPECT_EQ(ws.Format(1, 1).fontSize, 210);
+    }
+    // The sheet's default font, through Format > Default Font.
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr) << "no Default Font dialog";
+        d->findChild<QComboBox*>("fontSize")->setEditText("10,5");
+        d->accept();
+    });
+    f.Item("mnuFormatDefaultFont")->trigger();
+    EXPECT_EQ(ws.DefaultFont.size, 210);
+    c->SetModified(false);
 }
 
 TEST_F(SheetWindows, SaveFailuresAreReportedAndKeepTheName)
