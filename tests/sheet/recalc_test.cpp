@@ -4,9 +4,11 @@
 // never shows anything but what a full recalculation of the workbook shows.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -234,8 +236,9 @@ TEST(Recalc, GeneratedEditsShowWhatAFullRecalculationGives)
 // Generated workbooks of two sheets, edited over and over while only some of their cells were
 // computed since the edit before (as a window computes the cells it shows): after any run of
 // edits every cell shows what a full recalculation gives. The formulas of columns E to H read the
-// constants of A to D and the formulas of the columns before their own (P in a formula stands
-// for that column), every way the worksheet reads cells, so no loop hides a stale value.
+// constants of A to D and the formulas of the columns before their own (P in a reference stands
+// for that column: in P1, P:P, Data!P1, not in the names of functions), every way the worksheet
+// reads cells, so no loop hides a stale value.
 TEST(Recalc, PartlyComputedWorkbooksShowWhatAFullRecalculationGives)
 {
     const char* const formulas[] = {
@@ -247,18 +250,26 @@ TEST(Recalc, PartlyComputedWorkbooksShowWhatAFullRecalculationGives)
         "=Rate*2", "=SUM(A:A)", "=COUNTBLANK(A1:B8)", "=P2+P3", "=SUM(Sheet1:Data!A1:B2)", "=Data!P1*3", "=A:A",
         "=SUBTOTAL(109,P1:P8)", "=LARGE(A1:A8,C1)", "=RANK(A1,A1:A8)", "=SUM(CHOOSE(C2,A1:A3,P1:P3))", "=OFFSET(B1,C1,0)",
         "=IFERROR(INDIRECT(D5),-1)", "=Rel", "=SUM(Rel2)", "=ROW()+A1", "=TEXT(A1,\"0.0\")&P1", "=SUM(P:P)",
-        "=SUM(Sheet1:Data!P1:P3)", "=MATCH(A2,P1:P10,0)",
+        "=SUM(Sheet1:Data!P1:P3)", "=MATCH(A2,P1:P10,0)", "=MATCH(C1,P1:P10)", "=VLOOKUP(A2,P1:P8,1,TRUE)",
+        "=LOOKUP(C2,P1:P9)", "=HLOOKUP(B1,A1:P4,3,FALSE)", "=MATCH(C3,P1:P10,-1)",
     };
     const char* const arrays[] = {"A1:A4/SUM(A1:A4*1)", "P1:P3*SUM(C1:C3)+ROW()", "LARGE(A1:A8,ROW(A1:A3))",
                                   "SUM(IF(P1:P6>C1,1,0))", "IF(A1:A3>0,B1:B3,P1:P3)", "A1:A3*COUNTIF(P1:P8,\">1\")",
                                   "INDEX(A1:A8,MATCH(LARGE(B1:B8,ROW(A1:A3)),B1:B8,0))"};
     const char* const constants[] = {"0", "1", "2", "3", "5", "-4", "2.5", "x", "b2", "B1:B4", "A3", "TRUE", "", "k", "Data!A2", "7"};
     auto inColumn = [](std::string f, int col) {
-        for (char& ch : f)
-            if (ch == 'P')
-                ch = static_cast<char>('A' + col - 2);
+        for (size_t i = 0; i < f.size(); ++i) {
+            const bool named = i > 0 && (std::isalnum(static_cast<unsigned char>(f[i - 1])) || f[i - 1] == '_');
+            const bool reference = i + 1 < f.size() && (std::isdigit(static_cast<unsigned char>(f[i + 1])) || f[i + 1] == ':' || f[i + 1] == ')');
+            if (f[i] == 'P' && !named && reference)
+                f[i] = static_cast<char>('A' + col - 2);
+        }
         return f;
     };
+    for (const auto& list : {std::span<const char* const>(formulas), std::span<const char* const>(arrays)})
+        for (const char* f : list)
+            for (int col = 5; col <= 8; ++col)
+                ASSERT_TRUE(FunctionsLacking(inColumn(f, col)).empty()) << inColumn(f, col) << " calls a function the worksheet lacks";
     for (unsigned seed = 1; seed <= 150; ++seed) {
         std::mt19937 rng(seed);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
