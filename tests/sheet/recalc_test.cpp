@@ -170,6 +170,47 @@ TEST(Recalc, CellsReadThroughBuiltReferencesCount)
     }
 }
 
+// Values of the moment (TODAY, NOW) are computed again after every edit, they and what reads
+// them, and each edit drops them once: typed entries, with the cells computed between them as a
+// window computes them, look at as many cells the thousandth time as the second, and a paste of
+// many cells into a column nothing reads looks at each of them once, not once a cell pasted.
+TEST(Recalc, ValuesOfTheMomentAreDroppedOnceAnEdit)
+{
+    constexpr int kMoments = 20;
+    Book b;
+    Worksheet& s = b.Add("Sheet1");
+    for (int r = 1; r <= kMoments; ++r) {
+        s.SetNumber(r, 1, 45000 + r);
+        s.SetFormula(r, 2, (r % 2 ? "TODAY()-A" : "NOW()-A") + std::to_string(r));
+    }
+    s.SetFormula(1, 3, "SUM(B1:B" + std::to_string(kMoments) + ")");
+    ComputeAll(*b.book);
+    std::vector<uint64_t> looked, runs;
+    for (int entry = 1; entry <= 1000; ++entry) {
+        const uint64_t lookedBefore = s.ReadersLooked(), runsBefore = Runs(*b.book);
+        s.SetNumber(40, 5, entry);
+        ComputeAll(*b.book);
+        looked.push_back(s.ReadersLooked() - lookedBefore);
+        runs.push_back(Runs(*b.book) - runsBefore);
+    }
+    // Each entry runs the values of the moment and the sum of them again (twice: it comes first
+    // and waits on them), and no more.
+    EXPECT_EQ(runs.front(), static_cast<uint64_t>(kMoments + 2));
+    EXPECT_EQ(runs.back(), runs.front());
+    EXPECT_EQ(looked.back(), looked[1]);
+    EXPECT_LE(looked.back(), static_cast<uint64_t>(2 * kMoments + 2));
+
+    std::string figures;
+    for (int r = 1; r <= 1000; ++r)
+        figures += std::to_string(r % 7) + "\n";
+    const uint64_t before = s.ReadersLooked();
+    s.PasteText(1, 8, figures);
+    EXPECT_LE(s.ReadersLooked() - before, static_cast<uint64_t>(2 * kMoments + 2));
+    const uint64_t runsBefore = Runs(*b.book);
+    ComputeAll(*b.book);
+    EXPECT_EQ(Runs(*b.book) - runsBefore, static_cast<uint64_t>(kMoments + 2));
+}
+
 // Generated workbooks of two sheets whose formulas read cells every way the worksheet reads them
 // (ranges, whole lines, other sheets, names, built references, lookups, conditions, SUMPRODUCT,
 // array formulas over blocks, loops), edited over and over, mostly their constants: after each
