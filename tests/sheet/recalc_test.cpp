@@ -1,9 +1,11 @@
 // An edit computes again what depends on it and nothing else, and what the worksheet keeps from
-// one formula to the next (the places of a line searched for an equal value, the parts of an array
-// formula the same in every cell of its block, an array of SUMPRODUCT ending at its first error)
-// never shows anything but what a full recalculation of the workbook shows.
+// one formula to the next (the places of a line searched for an equal value, the cells of a line
+// searched in order, the parts of an array formula the same in every cell of its block, an array
+// of SUMPRODUCT ending at its first error) never shows anything but what a full recalculation of
+// the workbook shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <memory>
@@ -60,6 +62,23 @@ testing::AssertionResult ShowsAFullRecalculation(const Workbook& book)
                                                << ", recalculated " << Shown(v);
     }
     return testing::AssertionSuccess();
+}
+
+// The entries of A1 to A`rows`, each followed by "|".
+std::string LineEntries(const Worksheet& ws, int rows)
+{
+    std::string line;
+    for (int i = 1; i <= rows; ++i)
+        line += ws.Entry(i, 1) + "|";
+    return line;
+}
+
+// The place a search gives, 0 for #N/A (any other value shows as -1).
+int PlaceOf(const Value& v)
+{
+    if (v.kind == Value::Error && v.text == "#N/A")
+        return 0;
+    return v.kind == Value::Number ? static_cast<int>(v.number) : -1;
 }
 
 uint64_t Runs(const Workbook& book)
@@ -419,12 +438,7 @@ TEST(Recalc, ExactSearchesFindWhatACellByCellSearchFinds)
                 }
                 const Value expected = v.kind == Value::Error ? v : found < 0 ? Value::Err("#N/A") : Value::Num(static_cast<double>(found + 1));
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ": " + ws.Entry(k, 5) + " in " +
-                             [&] {
-                                 std::string line;
-                                 for (int i = 1; i <= kLine; ++i)
-                                     line += ws.Entry(i, 1) + "|";
-                                 return line;
-                             }());
+                             LineEntries(ws, kLine));
                 EXPECT_TRUE(Same(ws.ValueAt(k, 6), expected)) << "MATCH gives " << Shown(ws.ValueAt(k, 6)) << ", expected " << Shown(expected);
                 EXPECT_TRUE(Same(ws.ValueAt(k, 7), expected)) << "VLOOKUP gives " << Shown(ws.ValueAt(k, 7));
                 EXPECT_TRUE(Same(ws.ValueAt(k, 8), expected)) << "HLOOKUP gives " << Shown(ws.ValueAt(k, 8));
@@ -432,6 +446,91 @@ TEST(Recalc, ExactSearchesFindWhatACellByCellSearchFinds)
             // Cells of the line changed before the next round.
             for (int i = 0; i < 4; ++i)
                 fillLine(pick(1, kLine));
+        }
+    }
+}
+
+// Generated sorted lines (ascending for match type 1, descending for -1, as Sort leaves them:
+// numbers, then texts, then logical values; with equal values, values equal to 15 significant
+// digits, texts differing only in letter case, empty cells and errors among them): each search
+// gives the last cell of the kind of the value sought that is not above it (not below it), as
+// looking at the cells one by one from the first gives; on lines searched again after their cells
+// change.
+TEST(Recalc, SortedSearchesGiveTheLastCellNotBeyondTheValueSought)
+{
+    const char* const values[] = {"1", "2", "2", "2.5", "0.3", "=0.1+0.2", "-4", "0", "7", "1e-300", "win", "Win", "wine",
+                                  "a", "b", "B", "bb", "TRUE", "FALSE"};
+    const char* const sought[] = {"1", "2", "2.4", "=0.3", "0", "-5", "8", "b", "WIN", "c", "A", "TRUE", "FALSE", "0.3"};
+    constexpr int kLine = 24, kSought = 6;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const int type = seed % 2 ? 1 : -1;
+        Worksheet ws;
+        auto fillLine = [&] {
+            std::vector<std::string> entries;
+            for (int i = pick(4, kLine); i > 0; --i)
+                entries.push_back(values[pick(0, static_cast<int>(std::size(values)) - 1)]);
+            // Sorted by the values they give.
+            std::vector<std::pair<Value, std::string>> sorted;
+            Worksheet scratch;
+            for (const std::string& e : entries) {
+                scratch.SetEntry(1, 1, e);
+                sorted.emplace_back(scratch.ValueAt(1, 1), e);
+            }
+            std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+                return type * CompareValues(a.first, b.first) < 0;
+            });
+            for (int i = 1; i <= kLine; ++i) {
+                ws.SetEntry(i, 1, "");
+                ws.SetEntry(40, i, "");
+            }
+            int at = 1;
+            for (const auto& [v, e] : sorted) {
+                // Now and then an empty cell or an error between them.
+                if (const int gap = pick(0, 9); gap < 2)
+                    ws.SetEntry(at++, 1, gap == 0 ? "=1/0" : "");
+                if (at > kLine)
+                    break;
+                ws.SetEntry(at++, 1, e);
+                if (at > kLine)
+                    break;
+            }
+            for (int i = 1; i <= kLine; ++i) {
+                ws.SetEntry(40, i, ws.Entry(i, 1));
+                ws.SetNumber(i, 2, i);
+                ws.SetNumber(41, i, i);
+            }
+        };
+        for (int k = 1; k <= kSought; ++k) {
+            const std::string r = std::to_string(k);
+            ws.SetFormula(k, 6, "MATCH(E" + r + ",A1:A24," + std::to_string(type) + ")");
+            ws.SetFormula(k, 7, "VLOOKUP(E" + r + ",A1:B24,2)");
+            ws.SetFormula(k, 8, "HLOOKUP(E" + r + ",A40:X41,2,TRUE)");
+            ws.SetFormula(k, 9, "LOOKUP(E" + r + ",A1:A24,B1:B24)");
+            ws.SetFormula(k, 10, "MATCH(E" + r + ",A40:X40," + std::to_string(type) + ")");
+        }
+        for (int round = 0; round < 4; ++round) {
+            fillLine();
+            for (int k = 1; k <= kSought; ++k)
+                ws.SetEntry(k, 5, sought[pick(0, static_cast<int>(std::size(sought)) - 1)]);
+            for (int k = 1; k <= kSought; ++k) {
+                const Value v = ws.ValueAt(k, 5);
+                int found = 0;
+                for (int i = 1; i <= kLine; ++i) {
+                    const Value c = ws.ValueAt(i, 1);
+                    if (c.kind == v.kind && type * CompareValues(c, v) <= 0)
+                        found = i;
+                }
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ": " + ws.Entry(k, 5) + " in " +
+                             LineEntries(ws, kLine));
+                for (const int col : {6, 10})
+                    EXPECT_EQ(PlaceOf(ws.ValueAt(k, col)), found) << ws.Formula(k, col) << " gives " << Shown(ws.ValueAt(k, col));
+                if (type == 1) {
+                    for (const int col : {7, 8, 9})
+                        EXPECT_EQ(PlaceOf(ws.ValueAt(k, col)), found) << ws.Formula(k, col) << " gives " << Shown(ws.ValueAt(k, col));
+                }
+            }
         }
     }
 }
