@@ -938,9 +938,10 @@ public:
     }
 
     // The place (from 0) of the first cell of the line `at` of `r` (its row `at` when `row`, else
-    // its column) holding a value equal to `v` as an exact match finds it (Lookup with type 0;
-    // FunctionArgs::equalPlace), or -1; nothing for a text with wildcards. The places of the
-    // line's values are kept for the next search of the same line until a cell changes.
+    // its column) holding a value equal to `v` as an exact match finds it (FirstEqual in
+    // functions_lookup.cpp; FunctionArgs::equalPlace), or -1; nothing for a text with wildcards.
+    // The places of the line's values are kept for the next search of the same line until a cell
+    // changes.
     std::optional<long> equalPlace(const Range& r, bool row, int at, const Value& v)
     {
         if (v.kind == Value::Text ? v.text.find_first_of("*?~") != std::string::npos : v.kind != Value::Number && v.kind != Value::Logical)
