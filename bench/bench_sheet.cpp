@@ -19,11 +19,17 @@
 //   whole_lines         16,000 rows of numbers in B and C and =SUMPRODUCT((B:C>0)*13:45);
 //   paste_over_read     a column of figures pasted as text over column B, which every formula
 //                       reads (D{i} =SUM($B$1:$B$n)-B{i}), every formula computed before: the
-//                       paste alone.
+//                       paste alone;
+//   sorted_lookup       D{i} =VLOOKUP(A{i},$F$1:$G$n,2) and E{i} =MATCH(A{i},$F$1:$F$n), the
+//                       last argument left out: figures sought in a table sorted ascending,
+//                       falling between its keys;
+//   today               B{i} =TODAY()-A{i}, a value of the moment in every row.
 // Edit types a number into one cell and computes every formula again (what the window and the
 // file written show): "apart" into a cell no formula reads, "input" into a cell every formula (or,
-// for the running columns, the later half) reads. The counter `shown` is a signature of the values
-// every formula shows afterwards, so a change that alters a figure shows.
+// for the running columns, the later half) reads; for today, the day of one row. Paste puts a
+// column of figures as text into the sheet and computes every formula again: over the figures
+// sought of sorted_lookup, into a column nothing reads of today. The counter `shown` is a signature
+// of the values every formula shows afterwards, so a change that alters a figure shows.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -51,7 +57,9 @@ enum Shape {
     kArrayShare,
     kVlookup,
     kRunningMaxifs,
-    kWholeLines
+    kWholeLines,
+    kSortedLookup,
+    kToday
 };
 
 Worksheet Make(Shape shape, int rows)
@@ -93,6 +101,19 @@ Worksheet Make(Shape shape, int rows)
             ws.SetNumber(r, 2, r % 5 - 2);
             ws.SetNumber(r, 3, r % 7);
             break;
+        case kSortedLookup: {
+            const std::string table = "$F$1:$G$" + std::to_string(rows), keys = "$F$1:$F$" + std::to_string(rows);
+            ws.SetNumber(r, 1, 2.0 * static_cast<double>((static_cast<long>(r) * 7919) % rows) + 1);
+            ws.SetFormula(r, 4, "VLOOKUP(A" + n + "," + table + ",2)");
+            ws.SetFormula(r, 5, "MATCH(A" + n + "," + keys + ")");
+            ws.SetNumber(r, 6, 2 * r);
+            ws.SetNumber(r, 7, r);
+            break;
+        }
+        case kToday:
+            ws.SetNumber(r, 1, 45000 + r % 400);
+            ws.SetFormula(r, 2, "TODAY()-A" + n);
+            break;
         case kWide:
             ws.SetNumber(r, 2, r % 7 * 0.5);
             ws.SetFormula(r, 3, "A" + n + "+B" + n);
@@ -127,6 +148,8 @@ std::pair<int, int> InputCell(Shape shape, int rows)
         return {rows / 2, 7}; // a value of the table
     case kWholeLines:
         return {20, 2};
+    case kSortedLookup:
+        return {rows / 2, 6}; // a key of the table
     default:
         return {rows / 2, 1};
     }
@@ -246,6 +269,27 @@ void BM_PasteOverRead(benchmark::State& state, int rows)
     }
 }
 
+// A column of figures pasted as text (alternately two columns), and every formula computed again;
+// everything computed before each paste.
+void BM_Paste(benchmark::State& state, Shape shape, int rows)
+{
+    Worksheet ws;
+    if (!Load(state, ws, shape, rows))
+        return;
+    ws.CircularCells();
+    const int col = shape == kToday ? 4 : 1;
+    std::string text[2];
+    for (int r = 1; r <= rows; ++r)
+        for (int k = 0; k < 2; ++k)
+            text[k] += std::to_string(shape == kToday ? r % 7 + k : 2 * ((r * 31 + k) % rows) + 1) + "\n";
+    int k = 0;
+    for (auto _ : state) {
+        ws.PasteText(1, col, text[++k % 2]);
+        benchmark::DoNotOptimize(ws.CircularCells());
+    }
+    state.counters["shown"] = Shown(ws);
+}
+
 } // namespace
 
 #define KEL_SHEET(name, shape, rows)                                                                                   \
@@ -278,6 +322,21 @@ KEL_SHEET_EDITS(vlookup_8000, kVlookup, 8000)
 KEL_SHEET_EDITS(vlookup_16000, kVlookup, 16000)
 KEL_SHEET_EDITS(running_maxifs_16000, kRunningMaxifs, 16000)
 KEL_SHEET_EDITS(whole_lines_16000, kWholeLines, 16000)
+
+// Costs that should not grow with the square of the sheet: approximate lookups into a sorted
+// table, and a value of the moment in every row.
+#define KEL_SHEET_PASTE(name, shape, rows)                                                                             \
+    KEL_SHEET_EDITS(name, shape, rows)                                                                                 \
+    BENCHMARK_CAPTURE(BM_Paste, name, shape, rows)->Unit(benchmark::kMillisecond);
+
+KEL_SHEET_PASTE(sorted_lookup_2000, kSortedLookup, 2000)
+KEL_SHEET_PASTE(sorted_lookup_4000, kSortedLookup, 4000)
+KEL_SHEET_PASTE(sorted_lookup_8000, kSortedLookup, 8000)
+KEL_SHEET_PASTE(sorted_lookup_16000, kSortedLookup, 16000)
+KEL_SHEET_PASTE(today_2000, kToday, 2000)
+KEL_SHEET_PASTE(today_4000, kToday, 4000)
+KEL_SHEET_PASTE(today_8000, kToday, 8000)
+KEL_SHEET_PASTE(today_16000, kToday, 16000)
 
 BENCHMARK_CAPTURE(BM_PasteOverRead, paste_over_read_8000, 8000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK_CAPTURE(BM_PasteOverRead, paste_over_read_16000, 16000)->Unit(benchmark::kMillisecond)->Iterations(4);

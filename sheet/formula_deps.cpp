@@ -5,7 +5,9 @@
 // drops the values of the formulas that read it, and of those reading them in turn, and nothing
 // else; every other change (a formula, lines, names, sheets, hidden rows) drops all that was
 // computed, as does an edit while a loop through a built reference is marked (it may end there)
-// or reaching a cell of a loop. The values of the moment (NOW, TODAY) are dropped at every edit.
+// or reaching a cell of a loop. The values of the moment (NOW, TODAY) are dropped at every edit:
+// those computed since the edit before, each once, so an edit costs no more for the cells of the
+// moment computed long ago, and a run of edits with nothing computed between them drops them once.
 //
 // The index holds, for each column of each sheet, a tree over the rows (a segment tree, the
 // leaves the rows of the sheet): a range read is noted at the few nodes covering its rows in each
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "sheet/workbook.h"
@@ -49,26 +52,43 @@ struct Worksheet::Readers {
         uint64_t dropped = 0;
     };
     std::vector<const Worksheet*> sheets; // the workbook's, when the index was made
+    // Each formula cell noted is one reader, whose id is its place here; `noted` holds what it
+    // read when its notes were made.
     std::vector<Reader> readers;
+    std::vector<std::vector<Range>> noted;
+    // The id of each reader by its sheet and (row << 9 | column).
+    std::unordered_map<const Worksheet*, std::unordered_map<uint32_t, uint32_t>> ids;
     std::unordered_map<const Worksheet*, std::unordered_map<uint32_t, Node>> nodes;
-    std::vector<Reader> momentary;
+    // The readers holding values of the moment computed since the last edit, which drops them
+    // and empties the list; computed again, a cell joins it again.
+    std::vector<uint32_t> momentary;
     uint32_t edit = 0;
     // The formulas computed since the index was made. A cell of a loop never becomes a reader,
     // nor does a reader become one while the index stands: a loop closed by a built reference
     // drops the index at the next edit (builtLoop_), and one by references as written stays
     // until a formula changes.
     uint64_t computed = 0;
-    // Nodes noted when the index was made, and since: the readers of formulas computed again
-    // are noted anew (the old notes stay, and only cost a look), so once the new ones outgrow
-    // the first the index is made again.
+    // Nodes noted when the index was made, and since: a formula computed again that read other
+    // cells than before is noted anew (its old notes stay, and only cost a look), so once the
+    // new ones outgrow the first the index is made again. One that read the same cells keeps
+    // its notes, so computing it again and again (a value of the moment, a sum of a cell typed
+    // into over and over) adds nothing.
     size_t made = 0, since = 0;
 
     void add(const Worksheet& ws, int row, int col, const Cell& c)
     {
-        const uint32_t id = static_cast<uint32_t>(readers.size());
-        readers.push_back({&ws, row, col});
+        const auto [at, fresh] = ids[&ws].try_emplace(static_cast<uint32_t>(row) << 9 | static_cast<uint32_t>(col),
+                                                      static_cast<uint32_t>(readers.size()));
+        const uint32_t id = at->second;
+        if (fresh) {
+            readers.push_back({&ws, row, col});
+            noted.emplace_back();
+        }
         if (c.momentary)
-            momentary.push_back({&ws, row, col});
+            momentary.push_back(id);
+        if (!fresh && noted[id] == c.reads)
+            return;
+        noted[id] = c.reads;
         for (const Range& r : c.reads) {
             const Worksheet* on = r.sheet ? r.sheet : &ws;
             if (std::find(sheets.begin(), sheets.end(), on) == sheets.end())
@@ -139,6 +159,7 @@ void Worksheet::contentsChanged(int row, int col)
     std::vector<Readers::Reader> work{{this, row, col}};
     // Drops the value of a reader still computed; false for a cell of a loop.
     auto drop = [&](const Readers::Reader& r) {
+        ++looked_;
         const Cell* c = r.ws->find(r.row, r.col);
         if (!c || c->kind != Cell::Formula || c->stamp != r.ws->computed_)
             return true;
@@ -148,8 +169,8 @@ void Worksheet::contentsChanged(int row, int col)
         work.push_back(r);
         return true;
     };
-    for (const Readers::Reader& m : x.momentary)
-        if (!drop(m)) {
+    for (const uint32_t m : std::exchange(x.momentary, {}))
+        if (!drop(x.readers[m])) {
             dropComputed();
             return;
         }

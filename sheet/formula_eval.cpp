@@ -905,51 +905,64 @@ public:
     // the parts of it the same in every cell are worked out once for the block.
     void setBlock(int row, int col) { block_ = std::make_pair(row, col); }
 
+    // The values of the line `at` of `r` (its row `at` when `row`, else its column) as `take`
+    // gathers them into a T, cell by cell from its first (take(made, place, value) for each cell
+    // that holds something), and `finish` completes them. They are kept in the sheet's `kept`
+    // for the next search of the same line until a cell changes, once every formula cell of the
+    // line had its value (one waiting on this formula has none yet).
+    template <class T, class Take, class Finish>
+    std::shared_ptr<const T> keptLine(std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const T>> Worksheet::ValueCaches::*kept,
+                                      const Range& r, bool row, int at, Take take, Finish finish)
+    {
+        const Worksheet& s = sheet(r);
+        const int first = row ? r.c1 : r.r1, last = row ? r.c2 : r.r2;
+        const Range line = row ? Range{at, first, at, last, r.sheet} : Range{first, at, last, at, r.sheet};
+        std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const T>>& lines = s.caches().*kept;
+        const std::tuple<bool, int, int, int> key{row, at, first, last};
+        if (const auto it = lines.find(key); it != lines.end()) {
+            noteRead(s, line.r1, line.c1, line.r2, line.c2);
+            fromFile_ = fromFile_ || it->second->fromFile;
+            return it->second;
+        }
+        auto made = std::make_shared<T>();
+        const size_t missingBefore = missing_.size();
+        const int waitingBefore = loop_.met;
+        const bool fromFileBefore = std::exchange(fromFile_, false);
+        eachValue(line, [&](int rr, int cc, const Value& c) {
+            take(*made, row ? cc - first : rr - first, c);
+            return true;
+        });
+        finish(*made);
+        made->fromFile = fromFile_;
+        fromFile_ = fromFileBefore || made->fromFile;
+        if (missing_.size() == missingBefore && loop_.met == waitingBefore)
+            lines.emplace(key, made);
+        return made;
+    }
+
     // The place (from 0) of the first cell of the line `at` of `r` (its row `at` when `row`, else
-    // its column) holding a value equal to `v` as an exact match finds it (Lookup with type 0;
-    // FunctionArgs::equalPlace), or -1; nothing for a text with wildcards. The places of the
-    // line's values are kept for the next search of the same line until a cell changes.
+    // its column) holding a value equal to `v` as an exact match finds it (FirstEqual in
+    // functions_lookup.cpp; FunctionArgs::equalPlace), or -1; nothing for a text with wildcards.
+    // The places of the line's values are kept for the next search of the same line until a cell
+    // changes.
     std::optional<long> equalPlace(const Range& r, bool row, int at, const Value& v)
     {
         if (v.kind == Value::Text ? v.text.find_first_of("*?~") != std::string::npos : v.kind != Value::Number && v.kind != Value::Logical)
             return std::nullopt;
-        const Worksheet& s = sheet(r);
-        const int first = row ? r.c1 : r.r1, last = row ? r.c2 : r.r2;
-        const Range line = row ? Range{at, first, at, last, r.sheet} : Range{first, at, last, at, r.sheet};
         using LineValues = Worksheet::ValueCaches::LineValues;
-        std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const LineValues>>& lines = s.caches().lines;
-        const std::tuple<bool, int, int, int> key{row, at, first, last};
-        std::shared_ptr<const LineValues> values;
-        if (const auto it = lines.find(key); it != lines.end()) {
-            values = it->second;
-            noteRead(s, line.r1, line.c1, line.r2, line.c2);
-            fromFile_ = fromFile_ || values->fromFile;
-        } else {
-            auto made = std::make_shared<LineValues>();
-            const size_t missingBefore = missing_.size();
-            const int waitingBefore = loop_.met;
-            const bool fromFileBefore = std::exchange(fromFile_, false);
-            eachValue(line, [&](int rr, int cc, const Value& c) {
-                const long place = row ? cc - first : rr - first;
+        const std::shared_ptr<const LineValues> values = keptLine(
+            &Worksheet::ValueCaches::lines, r, row, at,
+            [](LineValues& made, long place, const Value& c) {
                 if (c.kind == Value::Number) {
-                    made->numbers.emplace_back(c.number, place);
+                    made.numbers.emplace_back(c.number, place);
                 } else if (c.kind == Value::Text) {
-                    if (const QString folded = QString::fromStdString(c.text).toCaseFolded(); !made->texts.contains(folded))
-                        made->texts.insert(folded, place);
-                } else if (c.kind == Value::Logical && made->logical[c.number != 0] < 0) {
-                    made->logical[c.number != 0] = place;
+                    if (const QString folded = QString::fromStdString(c.text).toCaseFolded(); !made.texts.contains(folded))
+                        made.texts.insert(folded, place);
+                } else if (c.kind == Value::Logical && made.logical[c.number != 0] < 0) {
+                    made.logical[c.number != 0] = place;
                 }
-                return true;
-            });
-            std::sort(made->numbers.begin(), made->numbers.end());
-            made->fromFile = fromFile_;
-            fromFile_ = fromFileBefore || made->fromFile;
-            // Kept only when every formula cell of the line had its value (one waiting on this
-            // formula has none yet).
-            if (missing_.size() == missingBefore && loop_.met == waitingBefore)
-                lines.emplace(key, made);
-            values = std::move(made);
-        }
+            },
+            [](LineValues& made) { std::sort(made.numbers.begin(), made.numbers.end()); });
         if (v.kind == Value::Logical)
             return values->logical[v.number != 0];
         if (v.kind == Value::Text)
@@ -963,6 +976,15 @@ public:
             if (CompareNumbers(it->first, x) == 0 && (found < 0 || it->second < found))
                 found = it->second;
         return found;
+    }
+
+    // The cells of the line `at` of `r` that hold a value, in order (FunctionArgs::lineCells),
+    // kept for the next search of the same line until a cell changes.
+    std::shared_ptr<const LineCells> lineCells(const Range& r, bool row, int at)
+    {
+        return keptLine(
+            &Worksheet::ValueCaches::lineCells, r, row, at, [](LineCells& made, long place, const Value& c) { made.add(place, c); },
+            [](LineCells& made) { made.finish(); });
     }
 
     // A print of everything the formula read: the values of the references it holds as written
@@ -1643,6 +1665,7 @@ int FunctionArgs::formulaCol() const { return ev_.col(); }
 Value FunctionArgs::lineAt(const Range& r, bool row) { return ev_.lineAt(r, row); }
 std::optional<Range> FunctionArgs::reference(const std::string& text, bool a1) const { return ev_.reference(text, a1); }
 std::optional<long> FunctionArgs::equalPlace(const Range& r, bool row, int at, const Value& v) { return ev_.equalPlace(r, row, at, v); }
+std::shared_ptr<const LineCells> FunctionArgs::lineCells(const Range& r, bool row, int at) { return ev_.lineCells(r, row, at); }
 bool FunctionArgs::rowHidden(const Range& r, int row) const { return ev_.sheet(r).RowHidden(row); }
 bool FunctionArgs::rowFiltered(const Range& r, int row) const { return ev_.sheet(r).RowFiltered(row); }
 

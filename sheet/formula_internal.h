@@ -205,6 +205,9 @@ struct Worksheet::ValueCaches {
     };
     // By (a row, that row or column, first and last place along it).
     std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const LineValues>> lines;
+    // The cells of such lines that hold a value, for the searches of a sorted line (VLOOKUP,
+    // HLOOKUP, MATCH and LOOKUP looking for the last value not above the one sought), by the same.
+    std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const LineCells>> lineCells;
 
     // The cells of the sheet by columns, for the prints of ranges (RangePrinter): the rows of the
     // constants of each column with the running sum of their terms, and the rows of its formulas.

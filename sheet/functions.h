@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -109,6 +110,26 @@ bool TooLongText(const std::string& s);
 Value TextResult(std::string s);
 
 class Evaluator;
+
+// The cells of a line (a range of one row or one column) that hold a value, in order, as the
+// searches of a sorted line take them (VLOOKUP, HLOOKUP, MATCH and LOOKUP looking for the last
+// value not above the one sought): the numbers and texts as one sequence, since numbers come
+// before texts in order, and the logical values as another, each cell with its place from the
+// line's first cell. Empty cells and errors are left out.
+struct LineCells {
+    struct Cells {
+        std::vector<long> places;
+        std::vector<Value> values;
+        // For each cell, the next one of another kind, or the end: where its run of numbers
+        // (of texts) ends.
+        std::vector<long> runEnd;
+    };
+    Cells mixed, logical;
+    bool fromFile = false; // a value read is one the worksheet did not compute
+    void add(long place, const Value& v);
+    // Once every cell is added.
+    void finish();
+};
 
 // Whether a function takes arrays: an argument that is an expression over ranges ("(A1:A3>0)*1")
 // is evaluated element by element and given as the array of its values (SUMPRODUCT).
@@ -241,6 +262,9 @@ public:
     // its first cell for every search: where its places are kept from a search before, it costs
     // no more than a lookup.
     std::optional<long> equalPlace(const Range& r, bool row, int at, const Value& v);
+    // The cells of row `at` of `r` (column `at` when not `row`) that hold a value, as a search of
+    // a sorted line takes them; kept from a search of the same line before, where there was one.
+    std::shared_ptr<const LineCells> lineCells(const Range& r, bool row, int at);
     // Whether a row of the sheet of `r` is hidden, and whether an autofilter hides it.
     bool rowHidden(const Range& r, int row) const;
     bool rowFiltered(const Range& r, int row) const;

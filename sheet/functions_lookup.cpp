@@ -120,28 +120,109 @@ Value IsBlank(FunctionArgs& a)
 
 // Lookups
 
-// The place (from 0) of `v` among `cells`, or -1: `type` 0 the first equal one (a text with
-// wildcards); 1 the last of an ascending run that is not above `v`; -1 the last of a descending
-// run that is not below it. Cells of another kind than `v` are passed over.
-long Lookup(const Value& v, const std::vector<Value>& cells, int type)
+// The place (from 0) of the first of `cells` of the kind of `v` that equals it (a text with
+// wildcards: that it matches), or -1.
+long FirstEqual(const Value& v, const std::vector<Value>& cells)
 {
-    long found = -1;
     for (size_t i = 0; i < cells.size(); ++i) {
         const Value& c = cells[i];
-        if (c.kind != v.kind)
-            continue;
-        if (type == 0) {
-            const bool equal = v.kind == Value::Text ? WildcardMatch(v.text, c.text) : CompareValues(c, v) == 0;
-            if (equal)
-                return static_cast<long>(i);
+        if (c.kind == v.kind && (v.kind == Value::Text ? WildcardMatch(v.text, c.text) : CompareValues(c, v) == 0))
+            return static_cast<long>(i);
+    }
+    return -1;
+}
+
+// -1, 0 or 1 as `a` comes before, with or after `b`, two values of one kind.
+int CompareAlike(const Value& a, const Value& b)
+{
+    return a.kind == Value::Text ? CompareTexts(a.text, b.text) : CompareNumbers(a.number, b.number);
+}
+
+// The place (from 0) of `v` in a line sorted ascending (`type` 1: the last cell not above it) or
+// descending (-1: the last not below it), found by halving the line as other spreadsheets do, so
+// that a line out of order gives what theirs give too; -1 when there is none. Only the cells of
+// the kind of `v` can be found: among numbers and texts (numbers come before texts), or among
+// logical values.
+//  - A number sought passes over the texts the line starts with; a text sought passes over a
+//    first text beyond it (a heading).
+//  - Halving: a cell before `v` in the order searched moves the search past it, a cell beyond it
+//    moves it back, an equal one moves it on and is remembered. The cells of the kind of `v`
+//    met before it must come in order, each not before the one met last; one that does not
+//    shows the line out of order, and the search starts again from its first cell.
+//  - From the last equal cell met, else the last cell met before `v` (or the first cell), the
+//    cells are looked at one by one up to one of the kind of `v` beyond it, or, once one equal to
+//    `v` is met, up to one that is not equal. Cells of the other kind are passed over: for a text
+//    sought, numbers are below it (reached, in ascending order) and end a descending search.
+//    The last cell reached is found when it is of the kind of `v`.
+// On a sorted line that is the last cell of the kind of `v` not above it (not below it), found at
+// the cost of a few cells, however long the line.
+long SortedPlace(const LineCells& line, const Value& v, int type)
+{
+    const LineCells::Cells& l = v.kind == Value::Logical ? line.logical : line.mixed;
+    const std::vector<Value>& cells = l.values;
+    const long n = static_cast<long>(cells.size());
+    const int sign = type > 0 ? 1 : -1;
+    const bool number = v.kind == Value::Number;
+    auto alike = [&](long i) { return cells[i].kind == v.kind; };
+    // Below 0: the cell comes before `v` in the order searched; 0: equal; above 0: beyond it.
+    auto side = [&](long i) {
+        const Value& c = cells[i];
+        return c.kind != v.kind ? (c.kind == Value::Number ? -sign : sign) : sign * CompareAlike(c, v);
+    };
+    long start = 0;
+    if (n > 0 && number && !alike(0))
+        start = l.runEnd[0];
+    else if (n > 0 && !number && alike(0) && side(0) > 0)
+        start = 1;
+    if (start >= n)
+        return -1;
+    long last = start, equal = -1;
+    const Value* reached = alike(start) ? &cells[start] : nullptr;
+    bool outOfOrder = false;
+    for (long lo = start, hi = n - 1; lo <= hi;) {
+        const long mid = lo + (hi - lo) / 2;
+        const int s = side(mid);
+        if (s == 0) {
+            equal = mid;
+        } else if (s < 0 && alike(mid)) {
+            if (reached && sign * CompareAlike(cells[mid], *reached) < 0) {
+                outOfOrder = true;
+                break;
+            }
+            reached = &cells[mid];
+            last = mid;
+        } else if (s < 0) {
+            last = mid;
+        }
+        if (s <= 0)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    long found = -1;
+    bool equalRun = false;
+    for (long i = outOfOrder ? start : equal >= 0 ? equal : last; i < n;) {
+        if (!alike(i)) {
+            if (equalRun || (!number && sign < 0))
+                break;
+            if (!number)
+                found = l.runEnd[i] - 1;
+            i = l.runEnd[i];
             continue;
         }
-        const int cmp = CompareValues(c, v);
-        if ((type > 0 && cmp > 0) || (type < 0 && cmp < 0))
+        const int s = side(i);
+        if (s > 0 || (equalRun && s != 0))
             break;
-        found = static_cast<long>(i);
+        equalRun = equalRun || s == 0;
+        found = i++;
     }
-    return found;
+    return found >= 0 && alike(found) ? l.places[found] : -1;
+}
+
+// The place of `v` in the first row of `r` (`row`) or its first column, sorted as `type` says.
+long SortedPlace(FunctionArgs& a, const Range& r, bool row, const Value& v, int type)
+{
+    return SortedPlace(*a.lineCells(r, row, row ? r.r1 : r.c1), v, type);
 }
 
 // The values of row (or column) `at` of `r`, from its first cell on.
@@ -180,8 +261,19 @@ Value Match(FunctionArgs& a)
     if (v.kind == Value::Empty)
         return Value::Err("#N/A");
     const bool row = !array && r->r1 == r->r2;
-    const std::optional<long> equal = type == 0 && !array ? a.equalPlace(*r, row, row ? r->r1 : r->c1, v) : std::nullopt;
-    const long at = equal ? *equal : Lookup(v, array ? searched.array : Line(a, *r, row, row ? r->r1 : r->c1), type);
+    long at = -1;
+    if (type != 0 && array) {
+        LineCells cells;
+        for (size_t i = 0; i < searched.array.size(); ++i)
+            cells.add(static_cast<long>(i), searched.array[i]);
+        cells.finish();
+        at = SortedPlace(cells, v, type);
+    } else if (type != 0) {
+        at = SortedPlace(a, *r, row, v, type);
+    } else {
+        const std::optional<long> equal = array ? std::nullopt : a.equalPlace(*r, row, row ? r->r1 : r->c1, v);
+        at = equal ? *equal : FirstEqual(v, array ? searched.array : Line(a, *r, row, row ? r->r1 : r->c1));
+    }
     return at < 0 ? Value::Err("#N/A") : Value::Num(static_cast<double>(at + 1));
 }
 
@@ -214,8 +306,13 @@ Value TableLookup(FunctionArgs& a, bool vertical)
     const int index = static_cast<int>(wanted);
     if (v.kind == Value::Empty)
         return Value::Err("#N/A");
-    const std::optional<long> equal = approximate ? std::nullopt : a.equalPlace(*r, !vertical, vertical ? r->c1 : r->r1, v);
-    const long at = equal ? *equal : Lookup(v, Line(a, *r, !vertical, vertical ? r->c1 : r->r1), approximate ? 1 : 0);
+    long at = -1;
+    if (approximate) {
+        at = SortedPlace(a, *r, !vertical, v, 1);
+    } else {
+        const std::optional<long> equal = a.equalPlace(*r, !vertical, vertical ? r->c1 : r->r1, v);
+        at = equal ? *equal : FirstEqual(v, Line(a, *r, !vertical, vertical ? r->c1 : r->r1));
+    }
     if (at < 0)
         return Value::Err("#N/A");
     const int k = static_cast<int>(at);
@@ -378,7 +475,7 @@ Value LookupFn(FunctionArgs& a)
     if (v.kind == Value::Empty)
         return Value::Err("#N/A");
     const bool alongRow = r->c2 - r->c1 > r->r2 - r->r1;
-    const long at = Lookup(v, Line(a, *r, alongRow, alongRow ? r->r1 : r->c1), 1);
+    const long at = SortedPlace(a, *r, alongRow, v, 1);
     if (at < 0)
         return Value::Err("#N/A");
     const int k = static_cast<int>(at);
@@ -392,6 +489,27 @@ Value LookupFn(FunctionArgs& a)
 }
 
 } // namespace
+
+void LineCells::add(long place, const Value& v)
+{
+    if (v.kind != Value::Number && v.kind != Value::Text && v.kind != Value::Logical)
+        return;
+    Cells& to = v.kind == Value::Logical ? logical : mixed;
+    to.places.push_back(place);
+    to.values.push_back(v);
+}
+
+void LineCells::finish()
+{
+    for (Cells* c : {&mixed, &logical}) {
+        const long n = static_cast<long>(c->values.size());
+        c->runEnd.assign(c->values.size(), n);
+        for (long i = n - 2; i >= 0; --i) {
+            const size_t k = static_cast<size_t>(i);
+            c->runEnd[k] = c->values[k].kind == c->values[k + 1].kind ? c->runEnd[k + 1] : i + 1;
+        }
+    }
+}
 
 bool GivesArgument(const SheetFunction& f) { return f.eval == If || f.eval == Choose; }
 bool SearchesArrays(const SheetFunction& f) { return f.eval == Match; }

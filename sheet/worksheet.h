@@ -650,6 +650,10 @@ public:
     // How many cells the prints of what formulas it cannot compute were given have read (a value
     // held for such a formula stands while its print stays): what measuring that work counts.
     uint64_t CellsPrinted() const { return printed_; }
+    // How many formula cells the edits of this sheet's cells have looked at to drop their values
+    // (those reading the cells edited, and the values of the moment): what measuring the work of
+    // an edit counts.
+    uint64_t ReadersLooked() const { return looked_; }
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
     // row, until f returns false; returns whether it went to the end. Its cost is that of the
@@ -897,7 +901,7 @@ private:
         }
         return true;
     }
-    mutable uint64_t runs_ = 0, places_ = 0, printed_ = 0;
+    mutable uint64_t runs_ = 0, places_ = 0, printed_ = 0, looked_ = 0;
     struct SerialNumber {
         uint64_t v;
         SerialNumber();

@@ -1,12 +1,16 @@
 // An edit computes again what depends on it and nothing else, and what the worksheet keeps from
-// one formula to the next (the places of a line searched for an equal value, the parts of an array
-// formula the same in every cell of its block, an array of SUMPRODUCT ending at its first error)
-// never shows anything but what a full recalculation of the workbook shows.
+// one formula to the next (the places of a line searched for an equal value, the cells of a line
+// searched in order, the parts of an array formula the same in every cell of its block, an array
+// of SUMPRODUCT ending at its first error) never shows anything but what a full recalculation of
+// the workbook shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -58,6 +62,23 @@ testing::AssertionResult ShowsAFullRecalculation(const Workbook& book)
                                                << ", recalculated " << Shown(v);
     }
     return testing::AssertionSuccess();
+}
+
+// The entries of A1 to A`rows`, each followed by "|".
+std::string LineEntries(const Worksheet& ws, int rows)
+{
+    std::string line;
+    for (int i = 1; i <= rows; ++i)
+        line += ws.Entry(i, 1) + "|";
+    return line;
+}
+
+// The place a search gives, 0 for #N/A (any other value shows as -1).
+int PlaceOf(const Value& v)
+{
+    if (v.kind == Value::Error && v.text == "#N/A")
+        return 0;
+    return v.kind == Value::Number ? static_cast<int>(v.number) : -1;
 }
 
 uint64_t Runs(const Workbook& book)
@@ -168,6 +189,47 @@ TEST(Recalc, CellsReadThroughBuiltReferencesCount)
     }
 }
 
+// Values of the moment (TODAY, NOW) are computed again after every edit, they and what reads
+// them, and each edit drops them once: typed entries, with the cells computed between them as a
+// window computes them, look at as many cells the thousandth time as the second, and a paste of
+// many cells into a column nothing reads looks at each of them once, not once a cell pasted.
+TEST(Recalc, ValuesOfTheMomentAreDroppedOnceAnEdit)
+{
+    constexpr int kMoments = 20;
+    Book b;
+    Worksheet& s = b.Add("Sheet1");
+    for (int r = 1; r <= kMoments; ++r) {
+        s.SetNumber(r, 1, 45000 + r);
+        s.SetFormula(r, 2, (r % 2 ? "TODAY()-A" : "NOW()-A") + std::to_string(r));
+    }
+    s.SetFormula(1, 3, "SUM(B1:B" + std::to_string(kMoments) + ")");
+    ComputeAll(*b.book);
+    std::vector<uint64_t> looked, runs;
+    for (int entry = 1; entry <= 1000; ++entry) {
+        const uint64_t lookedBefore = s.ReadersLooked(), runsBefore = Runs(*b.book);
+        s.SetNumber(40, 5, entry);
+        ComputeAll(*b.book);
+        looked.push_back(s.ReadersLooked() - lookedBefore);
+        runs.push_back(Runs(*b.book) - runsBefore);
+    }
+    // Each entry runs the values of the moment and the sum of them again (twice: it comes first
+    // and waits on them), and no more.
+    EXPECT_EQ(runs.front(), static_cast<uint64_t>(kMoments + 2));
+    EXPECT_EQ(runs.back(), runs.front());
+    EXPECT_EQ(looked.back(), looked[1]);
+    EXPECT_LE(looked.back(), static_cast<uint64_t>(2 * kMoments + 2));
+
+    std::string figures;
+    for (int r = 1; r <= 1000; ++r)
+        figures += std::to_string(r % 7) + "\n";
+    const uint64_t before = s.ReadersLooked();
+    s.PasteText(1, 8, figures);
+    EXPECT_LE(s.ReadersLooked() - before, static_cast<uint64_t>(2 * kMoments + 2));
+    const uint64_t runsBefore = Runs(*b.book);
+    ComputeAll(*b.book);
+    EXPECT_EQ(Runs(*b.book) - runsBefore, static_cast<uint64_t>(kMoments + 2));
+}
+
 // Generated workbooks of two sheets whose formulas read cells every way the worksheet reads them
 // (ranges, whole lines, other sheets, names, built references, lookups, conditions, SUMPRODUCT,
 // array formulas over blocks, loops), edited over and over, mostly their constants: after each
@@ -234,8 +296,9 @@ TEST(Recalc, GeneratedEditsShowWhatAFullRecalculationGives)
 // Generated workbooks of two sheets, edited over and over while only some of their cells were
 // computed since the edit before (as a window computes the cells it shows): after any run of
 // edits every cell shows what a full recalculation gives. The formulas of columns E to H read the
-// constants of A to D and the formulas of the columns before their own (P in a formula stands
-// for that column), every way the worksheet reads cells, so no loop hides a stale value.
+// constants of A to D and the formulas of the columns before their own (P in a reference stands
+// for that column: in P1, P:P, Data!P1, not in the names of functions), every way the worksheet
+// reads cells, so no loop hides a stale value.
 TEST(Recalc, PartlyComputedWorkbooksShowWhatAFullRecalculationGives)
 {
     const char* const formulas[] = {
@@ -247,18 +310,26 @@ TEST(Recalc, PartlyComputedWorkbooksShowWhatAFullRecalculationGives)
         "=Rate*2", "=SUM(A:A)", "=COUNTBLANK(A1:B8)", "=P2+P3", "=SUM(Sheet1:Data!A1:B2)", "=Data!P1*3", "=A:A",
         "=SUBTOTAL(109,P1:P8)", "=LARGE(A1:A8,C1)", "=RANK(A1,A1:A8)", "=SUM(CHOOSE(C2,A1:A3,P1:P3))", "=OFFSET(B1,C1,0)",
         "=IFERROR(INDIRECT(D5),-1)", "=Rel", "=SUM(Rel2)", "=ROW()+A1", "=TEXT(A1,\"0.0\")&P1", "=SUM(P:P)",
-        "=SUM(Sheet1:Data!P1:P3)", "=MATCH(A2,P1:P10,0)",
+        "=SUM(Sheet1:Data!P1:P3)", "=MATCH(A2,P1:P10,0)", "=MATCH(C1,P1:P10)", "=VLOOKUP(A2,P1:P8,1,TRUE)",
+        "=LOOKUP(C2,P1:P9)", "=HLOOKUP(B1,A1:P4,3,FALSE)", "=MATCH(C3,P1:P10,-1)",
     };
     const char* const arrays[] = {"A1:A4/SUM(A1:A4*1)", "P1:P3*SUM(C1:C3)+ROW()", "LARGE(A1:A8,ROW(A1:A3))",
                                   "SUM(IF(P1:P6>C1,1,0))", "IF(A1:A3>0,B1:B3,P1:P3)", "A1:A3*COUNTIF(P1:P8,\">1\")",
                                   "INDEX(A1:A8,MATCH(LARGE(B1:B8,ROW(A1:A3)),B1:B8,0))"};
     const char* const constants[] = {"0", "1", "2", "3", "5", "-4", "2.5", "x", "b2", "B1:B4", "A3", "TRUE", "", "k", "Data!A2", "7"};
     auto inColumn = [](std::string f, int col) {
-        for (char& ch : f)
-            if (ch == 'P')
-                ch = static_cast<char>('A' + col - 2);
+        for (size_t i = 0; i < f.size(); ++i) {
+            const bool named = i > 0 && (std::isalnum(static_cast<unsigned char>(f[i - 1])) || f[i - 1] == '_');
+            const bool reference = i + 1 < f.size() && (std::isdigit(static_cast<unsigned char>(f[i + 1])) || f[i + 1] == ':' || f[i + 1] == ')');
+            if (f[i] == 'P' && !named && reference)
+                f[i] = static_cast<char>('A' + col - 2);
+        }
         return f;
     };
+    for (const auto& list : {std::span<const char* const>(formulas), std::span<const char* const>(arrays)})
+        for (const char* f : list)
+            for (int col = 5; col <= 8; ++col)
+                ASSERT_TRUE(FunctionsLacking(inColumn(f, col)).empty()) << inColumn(f, col) << " calls a function the worksheet lacks";
     for (unsigned seed = 1; seed <= 150; ++seed) {
         std::mt19937 rng(seed);
         auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
@@ -367,12 +438,7 @@ TEST(Recalc, ExactSearchesFindWhatACellByCellSearchFinds)
                 }
                 const Value expected = v.kind == Value::Error ? v : found < 0 ? Value::Err("#N/A") : Value::Num(static_cast<double>(found + 1));
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ": " + ws.Entry(k, 5) + " in " +
-                             [&] {
-                                 std::string line;
-                                 for (int i = 1; i <= kLine; ++i)
-                                     line += ws.Entry(i, 1) + "|";
-                                 return line;
-                             }());
+                             LineEntries(ws, kLine));
                 EXPECT_TRUE(Same(ws.ValueAt(k, 6), expected)) << "MATCH gives " << Shown(ws.ValueAt(k, 6)) << ", expected " << Shown(expected);
                 EXPECT_TRUE(Same(ws.ValueAt(k, 7), expected)) << "VLOOKUP gives " << Shown(ws.ValueAt(k, 7));
                 EXPECT_TRUE(Same(ws.ValueAt(k, 8), expected)) << "HLOOKUP gives " << Shown(ws.ValueAt(k, 8));
@@ -380,6 +446,91 @@ TEST(Recalc, ExactSearchesFindWhatACellByCellSearchFinds)
             // Cells of the line changed before the next round.
             for (int i = 0; i < 4; ++i)
                 fillLine(pick(1, kLine));
+        }
+    }
+}
+
+// Generated sorted lines (ascending for match type 1, descending for -1, as Sort leaves them:
+// numbers, then texts, then logical values; with equal values, values equal to 15 significant
+// digits, texts differing only in letter case, empty cells and errors among them): each search
+// gives the last cell of the kind of the value sought that is not above it (not below it), as
+// looking at the cells one by one from the first gives; on lines searched again after their cells
+// change.
+TEST(Recalc, SortedSearchesGiveTheLastCellNotBeyondTheValueSought)
+{
+    const char* const values[] = {"1", "2", "2", "2.5", "0.3", "=0.1+0.2", "-4", "0", "7", "1e-300", "win", "Win", "wine",
+                                  "a", "b", "B", "bb", "TRUE", "FALSE"};
+    const char* const sought[] = {"1", "2", "2.4", "=0.3", "0", "-5", "8", "b", "WIN", "c", "A", "TRUE", "FALSE", "0.3"};
+    constexpr int kLine = 24, kSought = 6;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        const int type = seed % 2 ? 1 : -1;
+        Worksheet ws;
+        auto fillLine = [&] {
+            std::vector<std::string> entries;
+            for (int i = pick(4, kLine); i > 0; --i)
+                entries.push_back(values[pick(0, static_cast<int>(std::size(values)) - 1)]);
+            // Sorted by the values they give.
+            std::vector<std::pair<Value, std::string>> sorted;
+            Worksheet scratch;
+            for (const std::string& e : entries) {
+                scratch.SetEntry(1, 1, e);
+                sorted.emplace_back(scratch.ValueAt(1, 1), e);
+            }
+            std::stable_sort(sorted.begin(), sorted.end(), [&](const auto& a, const auto& b) {
+                return type * CompareValues(a.first, b.first) < 0;
+            });
+            for (int i = 1; i <= kLine; ++i) {
+                ws.SetEntry(i, 1, "");
+                ws.SetEntry(40, i, "");
+            }
+            int at = 1;
+            for (const auto& [v, e] : sorted) {
+                // Now and then an empty cell or an error between them.
+                if (const int gap = pick(0, 9); gap < 2)
+                    ws.SetEntry(at++, 1, gap == 0 ? "=1/0" : "");
+                if (at > kLine)
+                    break;
+                ws.SetEntry(at++, 1, e);
+                if (at > kLine)
+                    break;
+            }
+            for (int i = 1; i <= kLine; ++i) {
+                ws.SetEntry(40, i, ws.Entry(i, 1));
+                ws.SetNumber(i, 2, i);
+                ws.SetNumber(41, i, i);
+            }
+        };
+        for (int k = 1; k <= kSought; ++k) {
+            const std::string r = std::to_string(k);
+            ws.SetFormula(k, 6, "MATCH(E" + r + ",A1:A24," + std::to_string(type) + ")");
+            ws.SetFormula(k, 7, "VLOOKUP(E" + r + ",A1:B24,2)");
+            ws.SetFormula(k, 8, "HLOOKUP(E" + r + ",A40:X41,2,TRUE)");
+            ws.SetFormula(k, 9, "LOOKUP(E" + r + ",A1:A24,B1:B24)");
+            ws.SetFormula(k, 10, "MATCH(E" + r + ",A40:X40," + std::to_string(type) + ")");
+        }
+        for (int round = 0; round < 4; ++round) {
+            fillLine();
+            for (int k = 1; k <= kSought; ++k)
+                ws.SetEntry(k, 5, sought[pick(0, static_cast<int>(std::size(sought)) - 1)]);
+            for (int k = 1; k <= kSought; ++k) {
+                const Value v = ws.ValueAt(k, 5);
+                int found = 0;
+                for (int i = 1; i <= kLine; ++i) {
+                    const Value c = ws.ValueAt(i, 1);
+                    if (c.kind == v.kind && type * CompareValues(c, v) <= 0)
+                        found = i;
+                }
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ": " + ws.Entry(k, 5) + " in " +
+                             LineEntries(ws, kLine));
+                for (const int col : {6, 10})
+                    EXPECT_EQ(PlaceOf(ws.ValueAt(k, col)), found) << ws.Formula(k, col) << " gives " << Shown(ws.ValueAt(k, col));
+                if (type == 1) {
+                    for (const int col : {7, 8, 9})
+                        EXPECT_EQ(PlaceOf(ws.ValueAt(k, col)), found) << ws.Formula(k, col) << " gives " << Shown(ws.ValueAt(k, col));
+                }
+            }
         }
     }
 }
