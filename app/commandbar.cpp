@@ -188,6 +188,10 @@ void CommandDispatcher::SBarCommand(const std::string& band, const std::string& 
         if (entries_.AssistantSay)
             entries_.AssistantSay(screen, nullptr);
     } else if (name == "Open Previous") {
+        if (const std::string why = PreviousMissing(); !why.empty()) {
+            host_.ShowMessage(why);
+            return;
+        }
         if (!OpenPrevious())
             return;
     } else if (name == "exit") {
@@ -359,6 +363,17 @@ void CommandDispatcher::VantorSetup()
     call(entries_.frmVantor);
     host_.ShowStartWindow();
     host_.doactivate();
+}
+
+std::string CommandDispatcher::PreviousMissing() const
+{
+    const std::string name = st_.UserSettings.SimName();
+    if (name.find_first_not_of(' ') == std::string::npos)
+        return "No configuration has been used yet: open one with Open or make one with New.";
+    if (!IsBareName(name) || !FileExists(ResolveInFolder(st_.DataFolder, name + ".zra")))
+        return "The configuration \"" + name + "\" used last is no longer in the data folder (" + name +
+               ".zra was not found): open another with Open or make one with New.";
+    return {};
 }
 
 bool CommandDispatcher::OpenPrevious()

@@ -106,6 +106,9 @@ private:
     void BatchStart();
     void VantorSetup();
     bool OpenPrevious();
+    // Why Open Previous has nothing to open (no configuration used yet, or its file gone); empty
+    // when the configuration last used is there.
+    std::string PreviousMissing() const;
     void CheckSetupTool();
     void ComplexDefaults();
     void call(const std::function<void()>& f) { if (f) f(); }

@@ -272,15 +272,35 @@ TEST_F(DispatchTest, SaveNeedsAnOpenConfiguration)
     EXPECT_FALSE(host.called("SaveConfig"));
 }
 
-TEST_F(DispatchTest, OpenPreviousWithoutItsFilesDoesNothing)
+TEST_F(DispatchTest, OpenPreviousWithoutItsFilesSaysWhyAndOpensNothing)
 {
-    for (const char* name : {"Gone", "../Gone", ""}) {
-        st->UserSettings.setSimName(name);
+    const std::string gone = "The configuration \"Gone\" used last is no longer in the data folder (Gone.zra "
+                             "was not found): open another with Open or make one with New.";
+    const std::string none = "No configuration has been used yet: open one with Open or make one with New.";
+    // A configuration deleted after it was used, a name no file can have, none used yet.
+    const struct {
+        const char* name;
+        std::string said;
+    } cases[] = {{"Gone", gone}, {"../Gone", "The configuration \"../Gone\" used last is no longer in the data "
+                                             "folder (../Gone.zra was not found): open another with Open or make "
+                                             "one with New."},
+                 {"", none}};
+    for (const auto& c : cases) {
+        st->UserSettings.setSimName(c.name);
         host.calls.clear();
+        host.messages.clear();
         dispatcher->SBarCommand("mnuFile", "Open Previous");
-        EXPECT_TRUE(host.calls.empty()) << name;
+        EXPECT_EQ(host.calls, std::vector<std::string>{"Message"}) << c.name; // nothing opened
+        EXPECT_EQ(host.messages, std::vector<std::string>{c.said}) << c.name;
         EXPECT_EQ(dispatcher->ConfigOpen, 0);
     }
+    // Only the .cfa left: the main file is what opens, so it is named.
+    SimSetupRecord s;
+    ASSERT_TRUE(WriteRecord(dir / "gone.cfa", 1, s).ok());
+    st->UserSettings.setSimName("Gone");
+    host.messages.clear();
+    dispatcher->SBarCommand("mnuFile", "Open Previous");
+    EXPECT_EQ(host.messages, std::vector<std::string>{gone});
 }
 
 TEST_F(DispatchTest, OpenPreviousReadsBothRecords)
