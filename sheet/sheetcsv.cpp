@@ -486,9 +486,10 @@ bool NeedsQuotes(std::string_view t)
 // in any spelling it may know: digits among signs, points, commas, slashes, colons, blanks,
 // currency and percent signs, parentheses, the names of months and the marks of the 12-hour clock
 // ("007", "1/2", "$3", "(5)", "50%", "12:30", "3/15/2024", "Mar 15", "3 PM", "1.5.2024"). A text
-// with any other letter or mark ("Seat 7", "10-K", "P1", "6:5 pays") stays a text there, and so
-// does a figure with a decimal comma ("1,5"): written bare, as a file of a decimal-comma locale
-// has it, that locale's programs read it as the figure it was there.
+// with any other letter or mark ("Seat 7", "10-K", "P1", "6:5 pays") stays a text there. A figure
+// with a decimal comma ("1,5") is left bare too, as a file of a decimal-comma locale holds its
+// figures: programs running under such a locale read it as the figure it was there, others as
+// the text.
 bool OthersReadAsValue(std::string_view t)
 {
     const std::string_view s = TrimBlanks(t);
