@@ -23,12 +23,16 @@
 //   sorted_lookup       D{i} =VLOOKUP(A{i},$F$1:$G$n,2) and E{i} =MATCH(A{i},$F$1:$F$n), the
 //                       last argument left out: figures sought in a table sorted ascending,
 //                       falling between its keys;
+//   shifting_lookup     D{i} =VLOOKUP(A{i},F{i}:G{i+n-1},2) and E{i} =MATCH(A{i},F{i}:F{i+n-1}), the
+//                       same without $, filled down: every formula searches its own stretch of
+//                       the table's keys;
 //   today               B{i} =TODAY()-A{i}, a value of the moment in every row.
 // Edit types a number into one cell and computes every formula again (what the window and the
 // file written show): "apart" into a cell no formula reads, "input" into a cell every formula (or,
-// for the running columns, the later half) reads; for today, the day of one row. Paste puts a
-// column of figures as text into the sheet and computes every formula again: over the figures
-// sought of sorted_lookup, into a column nothing reads of today. The counter `shown` is a signature
+// for the running columns, the later half; for shifting_lookup, the earlier half) reads; for
+// today, the day of one row. Paste puts a column of figures as text into the sheet and computes
+// every formula again: over the figures sought of the lookups, into a column nothing reads of
+// today. The counter `shown` is a signature
 // of the values every formula shows afterwards, so a change that alters a figure shows.
 #include <benchmark/benchmark.h>
 
@@ -59,6 +63,7 @@ enum Shape {
     kRunningMaxifs,
     kWholeLines,
     kSortedLookup,
+    kShiftingLookup,
     kToday
 };
 
@@ -110,6 +115,15 @@ Worksheet Make(Shape shape, int rows)
             ws.SetNumber(r, 7, r);
             break;
         }
+        case kShiftingLookup: {
+            const std::string end = std::to_string(r + rows - 1);
+            ws.SetNumber(r, 1, 2.0 * static_cast<double>((static_cast<long>(r) * 7919) % rows) + 1);
+            ws.SetFormula(r, 4, "VLOOKUP(A" + n + ",F" + n + ":G" + end + ",2)");
+            ws.SetFormula(r, 5, "MATCH(A" + n + ",F" + n + ":F" + end + ")");
+            ws.SetNumber(r, 6, 2 * r);
+            ws.SetNumber(r, 7, r);
+            break;
+        }
         case kToday:
             ws.SetNumber(r, 1, 45000 + r % 400);
             ws.SetFormula(r, 2, "TODAY()-A" + n);
@@ -149,6 +163,7 @@ std::pair<int, int> InputCell(Shape shape, int rows)
     case kWholeLines:
         return {20, 2};
     case kSortedLookup:
+    case kShiftingLookup:
         return {rows / 2, 6}; // a key of the table
     default:
         return {rows / 2, 1};
@@ -333,6 +348,10 @@ KEL_SHEET_PASTE(sorted_lookup_2000, kSortedLookup, 2000)
 KEL_SHEET_PASTE(sorted_lookup_4000, kSortedLookup, 4000)
 KEL_SHEET_PASTE(sorted_lookup_8000, kSortedLookup, 8000)
 KEL_SHEET_PASTE(sorted_lookup_16000, kSortedLookup, 16000)
+KEL_SHEET_PASTE(shifting_lookup_2000, kShiftingLookup, 2000)
+KEL_SHEET_PASTE(shifting_lookup_4000, kShiftingLookup, 4000)
+KEL_SHEET_PASTE(shifting_lookup_8000, kShiftingLookup, 8000)
+KEL_SHEET_PASTE(shifting_lookup_16000, kShiftingLookup, 16000)
 KEL_SHEET_PASTE(today_2000, kToday, 2000)
 KEL_SHEET_PASTE(today_4000, kToday, 4000)
 KEL_SHEET_PASTE(today_8000, kToday, 8000)

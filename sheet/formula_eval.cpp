@@ -905,64 +905,60 @@ public:
     // the parts of it the same in every cell are worked out once for the block.
     void setBlock(int row, int col) { block_ = std::make_pair(row, col); }
 
-    // The values of the line `at` of `r` (its row `at` when `row`, else its column) as `take`
-    // gathers them into a T, cell by cell from its first (take(made, place, value) for each cell
-    // that holds something), and `finish` completes them. They are kept in the sheet's `kept`
-    // for the next search of the same line until a cell changes, once every formula cell of the
-    // line had its value (one waiting on this formula has none yet).
-    template <class T, class Take, class Finish>
-    std::shared_ptr<const T> keptLine(std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const T>> Worksheet::ValueCaches::*kept,
-                                      const Range& r, bool row, int at, Take take, Finish finish)
-    {
-        const Worksheet& s = sheet(r);
-        const int first = row ? r.c1 : r.r1, last = row ? r.c2 : r.r2;
-        const Range line = row ? Range{at, first, at, last, r.sheet} : Range{first, at, last, at, r.sheet};
-        std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const T>>& lines = s.caches().*kept;
-        const std::tuple<bool, int, int, int> key{row, at, first, last};
-        if (const auto it = lines.find(key); it != lines.end()) {
-            noteRead(s, line.r1, line.c1, line.r2, line.c2);
-            fromFile_ = fromFile_ || it->second->fromFile;
-            return it->second;
-        }
-        auto made = std::make_shared<T>();
-        const size_t missingBefore = missing_.size();
-        const int waitingBefore = loop_.met;
-        const bool fromFileBefore = std::exchange(fromFile_, false);
-        eachValue(line, [&](int rr, int cc, const Value& c) {
-            take(*made, row ? cc - first : rr - first, c);
-            return true;
-        });
-        finish(*made);
-        made->fromFile = fromFile_;
-        fromFile_ = fromFileBefore || made->fromFile;
-        if (missing_.size() == missingBefore && loop_.met == waitingBefore)
-            lines.emplace(key, made);
-        return made;
-    }
-
     // The place (from 0) of the first cell of the line `at` of `r` (its row `at` when `row`, else
     // its column) holding a value equal to `v` as an exact match finds it (FirstEqual in
     // functions_lookup.cpp; FunctionArgs::equalPlace), or -1; nothing for a text with wildcards.
     // The places of the line's values are kept for the next search of the same line until a cell
-    // changes.
+    // changes, once every formula cell of the line had its value (one waiting on this formula has
+    // none yet). Lines of ranges that move from formula to formula are each searched once: the
+    // values kept stay within a few times the cells of the sheet, those kept before dropped where
+    // a line would take them past that.
     std::optional<long> equalPlace(const Range& r, bool row, int at, const Value& v)
     {
         if (v.kind == Value::Text ? v.text.find_first_of("*?~") != std::string::npos : v.kind != Value::Number && v.kind != Value::Logical)
             return std::nullopt;
         using LineValues = Worksheet::ValueCaches::LineValues;
-        const std::shared_ptr<const LineValues> values = keptLine(
-            &Worksheet::ValueCaches::lines, r, row, at,
-            [](LineValues& made, long place, const Value& c) {
+        const Worksheet& s = sheet(r);
+        const int first = row ? r.c1 : r.r1, last = row ? r.c2 : r.r2;
+        const Range line = row ? Range{at, first, at, last, r.sheet} : Range{first, at, last, at, r.sheet};
+        Worksheet::ValueCaches& caches = s.caches();
+        const std::tuple<bool, int, int, int> key{row, at, first, last};
+        std::shared_ptr<const LineValues> values;
+        if (const auto it = caches.lines.find(key); it != caches.lines.end()) {
+            values = it->second;
+            noteRead(s, line.r1, line.c1, line.r2, line.c2);
+            fromFile_ = fromFile_ || values->fromFile;
+        } else {
+            auto made = std::make_shared<LineValues>();
+            const size_t missingBefore = missing_.size();
+            const int waitingBefore = loop_.met;
+            const bool fromFileBefore = std::exchange(fromFile_, false);
+            eachValue(line, [&](int rr, int cc, const Value& c) {
+                const long place = row ? cc - first : rr - first;
                 if (c.kind == Value::Number) {
-                    made.numbers.emplace_back(c.number, place);
+                    made->numbers.emplace_back(c.number, place);
                 } else if (c.kind == Value::Text) {
-                    if (const QString folded = QString::fromStdString(c.text).toCaseFolded(); !made.texts.contains(folded))
-                        made.texts.insert(folded, place);
-                } else if (c.kind == Value::Logical && made.logical[c.number != 0] < 0) {
-                    made.logical[c.number != 0] = place;
+                    if (const QString folded = QString::fromStdString(c.text).toCaseFolded(); !made->texts.contains(folded))
+                        made->texts.insert(folded, place);
+                } else if (c.kind == Value::Logical && made->logical[c.number != 0] < 0) {
+                    made->logical[c.number != 0] = place;
                 }
-            },
-            [](LineValues& made) { std::sort(made.numbers.begin(), made.numbers.end()); });
+                return true;
+            });
+            std::sort(made->numbers.begin(), made->numbers.end());
+            made->fromFile = fromFile_;
+            fromFile_ = fromFileBefore || made->fromFile;
+            if (missing_.size() == missingBefore && loop_.met == waitingBefore) {
+                const size_t size = made->size(), most = 4 * s.index().entries.size() + 65536;
+                if (caches.linesKept + size > most) {
+                    caches.lines.clear();
+                    caches.linesKept = 0;
+                }
+                caches.linesKept += size;
+                caches.lines.emplace(key, made);
+            }
+            values = std::move(made);
+        }
         if (v.kind == Value::Logical)
             return values->logical[v.number != 0];
         if (v.kind == Value::Text)
@@ -978,13 +974,71 @@ public:
         return found;
     }
 
-    // The cells of the line `at` of `r` that hold a value, in order (FunctionArgs::lineCells),
-    // kept for the next search of the same line until a cell changes.
+    // The cells of the line `at` of the sheet of `r` that hold a value (FunctionArgs::lineCells):
+    // the whole line, kept for the searches of any stretch of it until a cell changes, unless a
+    // formula cell of r's stretch has no value yet; then the stretch alone, read as any range is
+    // (its cells listed as missing, or met as waiting on this formula).
     std::shared_ptr<const LineCells> lineCells(const Range& r, bool row, int at)
     {
-        return keptLine(
-            &Worksheet::ValueCaches::lineCells, r, row, at, [](LineCells& made, long place, const Value& c) { made.add(place, c); },
-            [](LineCells& made) { made.finish(); });
+        using WholeLine = Worksheet::ValueCaches::WholeLine;
+        const Worksheet& s = sheet(r);
+        const int first = row ? r.c1 : r.r1, last = row ? r.c2 : r.r2;
+        const Range stretch = row ? Range{at, first, at, last, r.sheet} : Range{first, at, last, at, r.sheet};
+        // The places of `places` within the stretch.
+        auto within = [&](const std::vector<long>& places) {
+            const auto from = std::lower_bound(places.begin(), places.end(), first);
+            return std::make_pair(from, std::upper_bound(from, places.end(), last));
+        };
+        std::shared_ptr<const WholeLine>& kept = s.caches().lineCells[{row, at}];
+        if (kept) {
+            // Once every formula cell of the stretch left out for want of a value has it, the
+            // line is gathered again.
+            const auto [from, to] = within(kept->waiting);
+            if (from != to && std::all_of(from, to, [&](long p) {
+                    const Worksheet::Cell* c = row ? s.find(at, static_cast<int>(p)) : s.find(static_cast<int>(p), at);
+                    return !c || c->kind != Worksheet::Cell::Formula || c->stamp == s.computed_;
+                }))
+                kept.reset();
+        }
+        if (!kept) {
+            auto made = std::make_shared<WholeLine>();
+            const Range whole = row ? Range{at, 1, at, kMaxCols} : Range{1, at, kMaxRows, at};
+            s.eachIndexed(whole, [&](const Worksheet::CellIndex::Entry& e) {
+                const long place = row ? e.col : e.row;
+                if (e.isNumber) {
+                    made->cells.add(place, Value::Num(e.number));
+                    return true;
+                }
+                const Worksheet::Cell& c = *e.cell;
+                if (c.kind != Worksheet::Cell::Formula) {
+                    made->cells.add(place, Plain(c));
+                } else if (c.stamp != s.computed_) {
+                    made->waiting.push_back(place);
+                } else if (c.loop) {
+                    made->cells.add(place, Value::Num(0)); // as held() gives it
+                } else {
+                    made->cells.add(place, c.value);
+                    if (c.fromFile)
+                        made->fromFile.push_back(place);
+                }
+                return true;
+            });
+            made->cells.finish();
+            kept = std::move(made);
+        }
+        if (const auto [from, to] = within(kept->waiting); from != to) {
+            auto made = std::make_shared<LineCells>();
+            eachValue(stretch, [&](int rr, int cc, const Value& c) {
+                made->add(row ? cc : rr, c);
+                return true;
+            });
+            made->finish();
+            return made;
+        }
+        noteRead(s, stretch.r1, stretch.c1, stretch.r2, stretch.c2);
+        const auto [from, to] = within(kept->fromFile);
+        fromFile_ = fromFile_ || from != to;
+        return std::shared_ptr<const LineCells>(kept, &kept->cells);
     }
 
     // A print of everything the formula read: the values of the references it holds as written
@@ -1853,6 +1907,17 @@ Worksheet::ValueCaches& Worksheet::caches() const
     if (!caches_.p)
         caches_.p = std::make_shared<ValueCaches>();
     return *caches_.p;
+}
+
+size_t Worksheet::CellsKeptForSearches() const
+{
+    size_t n = 0;
+    if (const ValueCaches* k = caches_.p.get()) {
+        n = k->linesKept;
+        for (const auto& [at, line] : k->lineCells)
+            n += line ? line->cells.mixed.values.size() + line->cells.logical.values.size() : 0;
+    }
+    return n;
 }
 
 Value Worksheet::evaluate(int row, int col) const

@@ -202,12 +202,23 @@ struct Worksheet::ValueCaches {
         std::vector<std::pair<double, long>> numbers; // by number, then place
         long logical[2] = {-1, -1};
         bool fromFile = false;
+        // The values it keeps.
+        size_t size() const { return numbers.size() + static_cast<size_t>(texts.size()) + (logical[0] >= 0) + (logical[1] >= 0); }
     };
-    // By (a row, that row or column, first and last place along it).
+    // By (a row, that row or column, first and last place along it); and the values they keep.
     std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const LineValues>> lines;
-    // The cells of such lines that hold a value, for the searches of a sorted line (VLOOKUP,
-    // HLOOKUP, MATCH and LOOKUP looking for the last value not above the one sought), by the same.
-    std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const LineCells>> lineCells;
+    size_t linesKept = 0;
+    // The cells of a whole row or column of the sheet that hold a value, for the searches of a
+    // sorted line (VLOOKUP, HLOOKUP, MATCH and LOOKUP looking for the last value not above the
+    // one sought), each taking the stretch its range covers: one list serves every range along
+    // the line, however its ends move from formula to formula. With it, the places of the formula
+    // cells that had no value yet when it was gathered (left out of it), and of those whose value
+    // rests on one the worksheet did not compute; by (a row, that row or column).
+    struct WholeLine {
+        LineCells cells;
+        std::vector<long> waiting, fromFile;
+    };
+    std::map<std::pair<bool, int>, std::shared_ptr<const WholeLine>> lineCells;
 
     // The cells of the sheet by columns, for the prints of ranges (RangePrinter): the rows of the
     // constants of each column with the running sum of their terms, and the rows of its formulas.

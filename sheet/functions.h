@@ -111,11 +111,11 @@ Value TextResult(std::string s);
 
 class Evaluator;
 
-// The cells of a line (a range of one row or one column) that hold a value, in order, as the
-// searches of a sorted line take them (VLOOKUP, HLOOKUP, MATCH and LOOKUP looking for the last
-// value not above the one sought): the numbers and texts as one sequence, since numbers come
-// before texts in order, and the logical values as another, each cell with its place from the
-// line's first cell. Empty cells and errors are left out.
+// The cells of a line (a row or a column) that hold a value, in order, as the searches of a sorted
+// line take them (VLOOKUP, HLOOKUP, MATCH and LOOKUP looking for the last value not above the one
+// sought): the numbers and texts as one sequence, since numbers come before texts in order, and
+// the logical values as another, each cell with its place along the line (a search takes the
+// stretch of places its range covers). Empty cells and errors are left out.
 struct LineCells {
     struct Cells {
         std::vector<long> places;
@@ -125,7 +125,6 @@ struct LineCells {
         std::vector<long> runEnd;
     };
     Cells mixed, logical;
-    bool fromFile = false; // a value read is one the worksheet did not compute
     void add(long place, const Value& v);
     // Once every cell is added.
     void finish();
@@ -262,8 +261,10 @@ public:
     // its first cell for every search: where its places are kept from a search before, it costs
     // no more than a lookup.
     std::optional<long> equalPlace(const Range& r, bool row, int at, const Value& v);
-    // The cells of row `at` of `r` (column `at` when not `row`) that hold a value, as a search of
-    // a sorted line takes them; kept from a search of the same line before, where there was one.
+    // The cells of row `at` of the sheet of `r` (column `at` when not `row`) that hold a value, as
+    // a search of a sorted line takes them, their places being their columns (rows): all of the
+    // sheet's row, kept for the searches of any stretch of it, or, where a formula cell of r's
+    // stretch has no value yet, the cells of that stretch alone. A search takes r's stretch.
     std::shared_ptr<const LineCells> lineCells(const Range& r, bool row, int at);
     // Whether a row of the sheet of `r` is hidden, and whether an autofilter hides it.
     bool rowHidden(const Range& r, int row) const;

@@ -1,7 +1,9 @@
 // The worksheet functions of logic and lookups.
 #include "sheet/functions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace kel::sheet {
@@ -155,49 +157,53 @@ int CompareAlike(const Value& a, const Value& b)
 //    sought, numbers are below it (reached, in ascending order) and end a descending search.
 //    The last cell reached is found when it is of the kind of `v`.
 // On a sorted line that is the last cell of the kind of `v` not above it (not below it), found at
-// the cost of a few cells, however long the line.
-long SortedPlace(const LineCells& line, const Value& v, int type)
+// the cost of a few cells, however long the line. The line searched is the stretch of `line`
+// from place `firstPlace` to `lastPlace`; the place found is counted from `firstPlace`.
+long SortedPlace(const LineCells& line, long firstPlace, long lastPlace, const Value& v, int type)
 {
     const LineCells::Cells& l = v.kind == Value::Logical ? line.logical : line.mixed;
-    const std::vector<Value>& cells = l.values;
-    const long n = static_cast<long>(cells.size());
+    const long lo = std::lower_bound(l.places.begin(), l.places.end(), firstPlace) - l.places.begin();
+    const long n = (std::upper_bound(l.places.begin(), l.places.end(), lastPlace) - l.places.begin()) - lo;
+    const std::span<const Value> cells(l.values.data() + lo, static_cast<size_t>(n));
+    // Where the run of cells of one kind that `i` is in ends, within the stretch.
+    auto runEnd = [&](long i) { return std::min(l.runEnd[static_cast<size_t>(lo + i)] - lo, n); };
     const int sign = type > 0 ? 1 : -1;
     const bool number = v.kind == Value::Number;
-    auto alike = [&](long i) { return cells[i].kind == v.kind; };
+    auto alike = [&](long i) { return cells[static_cast<size_t>(i)].kind == v.kind; };
     // Below 0: the cell comes before `v` in the order searched; 0: equal; above 0: beyond it.
     auto side = [&](long i) {
-        const Value& c = cells[i];
+        const Value& c = cells[static_cast<size_t>(i)];
         return c.kind != v.kind ? (c.kind == Value::Number ? -sign : sign) : sign * CompareAlike(c, v);
     };
     long start = 0;
     if (n > 0 && number && !alike(0))
-        start = l.runEnd[0];
+        start = runEnd(0);
     else if (n > 0 && !number && alike(0) && side(0) > 0)
         start = 1;
     if (start >= n)
         return -1;
     long last = start, equal = -1;
-    const Value* reached = alike(start) ? &cells[start] : nullptr;
+    const Value* reached = alike(start) ? &cells[static_cast<size_t>(start)] : nullptr;
     bool outOfOrder = false;
-    for (long lo = start, hi = n - 1; lo <= hi;) {
-        const long mid = lo + (hi - lo) / 2;
+    for (long from = start, to = n - 1; from <= to;) {
+        const long mid = from + (to - from) / 2;
         const int s = side(mid);
         if (s == 0) {
             equal = mid;
         } else if (s < 0 && alike(mid)) {
-            if (reached && sign * CompareAlike(cells[mid], *reached) < 0) {
+            if (reached && sign * CompareAlike(cells[static_cast<size_t>(mid)], *reached) < 0) {
                 outOfOrder = true;
                 break;
             }
-            reached = &cells[mid];
+            reached = &cells[static_cast<size_t>(mid)];
             last = mid;
         } else if (s < 0) {
             last = mid;
         }
         if (s <= 0)
-            lo = mid + 1;
+            from = mid + 1;
         else
-            hi = mid - 1;
+            to = mid - 1;
     }
     long found = -1;
     bool equalRun = false;
@@ -206,8 +212,8 @@ long SortedPlace(const LineCells& line, const Value& v, int type)
             if (equalRun || (!number && sign < 0))
                 break;
             if (!number)
-                found = l.runEnd[i] - 1;
-            i = l.runEnd[i];
+                found = runEnd(i) - 1;
+            i = runEnd(i);
             continue;
         }
         const int s = side(i);
@@ -216,13 +222,13 @@ long SortedPlace(const LineCells& line, const Value& v, int type)
         equalRun = equalRun || s == 0;
         found = i++;
     }
-    return found >= 0 && alike(found) ? l.places[found] : -1;
+    return found >= 0 && alike(found) ? l.places[static_cast<size_t>(lo + found)] - firstPlace : -1;
 }
 
 // The place of `v` in the first row of `r` (`row`) or its first column, sorted as `type` says.
 long SortedPlace(FunctionArgs& a, const Range& r, bool row, const Value& v, int type)
 {
-    return SortedPlace(*a.lineCells(r, row, row ? r.r1 : r.c1), v, type);
+    return SortedPlace(*a.lineCells(r, row, row ? r.r1 : r.c1), row ? r.c1 : r.r1, row ? r.c2 : r.r2, v, type);
 }
 
 // The values of row (or column) `at` of `r`, from its first cell on.
@@ -267,7 +273,7 @@ Value Match(FunctionArgs& a)
         for (size_t i = 0; i < searched.array.size(); ++i)
             cells.add(static_cast<long>(i), searched.array[i]);
         cells.finish();
-        at = SortedPlace(cells, v, type);
+        at = SortedPlace(cells, 0, static_cast<long>(searched.array.size()) - 1, v, type);
     } else if (type != 0) {
         at = SortedPlace(a, *r, row, v, type);
     } else {

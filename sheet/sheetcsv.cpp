@@ -384,23 +384,35 @@ std::optional<std::string> ClockText(double v)
     return std::nullopt;
 }
 
+// What reading a CSV text with a separator shows of its fit, besides its fields: the fields with
+// quotation marks out of place (a mark within a bare field, anything but the separator or a line
+// break after a quoted field's closing mark, a quoted field still open at the end), each counted
+// once; and the text's line reached, counting every line break, inside quotation marks too (a
+// carriage return and a line feed together as one), so that readings with different separators
+// count lines alike.
+struct CsvScan {
+    int misplaced = 0;
+    int line = 1;
+};
+
 // Calls `field(row, col, text)` for each field of a CSV text (rows and columns from 1) and
 // `record(row, fields)` at the end of each line. A quotation mark opens a quoted field only where
 // the field starts (within a bare field it is part of it: 5" tall); in a quoted field two of them
-// stand for one and the separator and line breaks are part of the field. `stop` ends the reading
-// after that many lines. `misplaced`, when given, counts the quotation marks out of place with
-// this separator: one within a bare field, anything but the separator or a line break after a
-// quoted field's closing mark, and a quoted field still open at the end.
+// stand for one and the separator and line breaks are part of the field. `scan`, when given,
+// receives what CsvScan counts (as `record` is called, its line is the one the row ends on), and
+// the reading then ends after the row that reaches the text's line `stop` (when above 0).
 template <class Field, class Record>
-void ForEachField(std::string_view text, char sep, Field field, Record record, int stop = 0, int* misplaced = nullptr)
+void ForEachField(std::string_view text, char sep, Field field, Record record, CsvScan* scan = nullptr, int stop = 0)
 {
     int r = 1, c = 1;
     std::string f;
-    bool quoted = false, wasQuoted = false, any = false;
+    bool quoted = false, wasQuoted = false, any = false, astray = false;
     auto put = [&] {
         field(r, c, f);
         f.clear();
         wasQuoted = false;
+        if (scan && std::exchange(astray, false))
+            ++scan->misplaced;
     };
     for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
@@ -414,6 +426,10 @@ void ForEachField(std::string_view text, char sep, Field field, Record record, i
                     quoted = false;
             } else
                 f += ch;
+            // A line break within the field starts a line, unless it ends the text.
+            const bool lf = ch == '\n' && (i == 0 || text[i - 1] != '\r'), crlf = ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            if (scan && (ch == '\r' || lf) && i + (crlf ? 2 : 1) < text.size())
+                ++scan->line;
             continue;
         }
         if (ch == '"' && f.empty() && !wasQuoted) {
@@ -427,19 +443,17 @@ void ForEachField(std::string_view text, char sep, Field field, Record record, i
             record(r, c);
             if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
-            if (stop > 0 && r >= stop)
-                return;
+            if (scan && ++scan->line > stop && stop > 0)
+                return; // the row reached line `stop`
             ++r;
             c = 1;
             any = false;
         } else {
-            if (misplaced && (ch == '"' || wasQuoted))
-                ++*misplaced;
+            astray = astray || ch == '"' || wasQuoted;
             f += ch;
         }
     }
-    if (misplaced && quoted)
-        ++*misplaced;
+    astray = astray || quoted;
     if (any) {
         put();
         record(r, c);
@@ -472,9 +486,10 @@ bool NeedsQuotes(std::string_view t)
 // in any spelling it may know: digits among signs, points, commas, slashes, colons, blanks,
 // currency and percent signs, parentheses, the names of months and the marks of the 12-hour clock
 // ("007", "1/2", "$3", "(5)", "50%", "12:30", "3/15/2024", "Mar 15", "3 PM", "1.5.2024"). A text
-// with any other letter or mark ("Seat 7", "10-K", "P1", "6:5 pays") stays a text there, and so
-// does a figure with a decimal comma ("1,5"): written bare, as a file of a decimal-comma locale
-// has it, that locale's programs read it as the figure it was there.
+// with any other letter or mark ("Seat 7", "10-K", "P1", "6:5 pays") stays a text there. A figure
+// with a decimal comma ("1,5") is left bare too, as a file of a decimal-comma locale holds its
+// figures: programs running under such a locale read it as the figure it was there, others as
+// the text.
 bool OthersReadAsValue(std::string_view t)
 {
     const std::string_view s = TrimBlanks(t);
@@ -571,37 +586,46 @@ std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed, bool timeSh
 
 char CsvSeparatorOf(std::string_view text)
 {
-    // Lines in which each separator parts fields, and whether every such line has as many.
+    // For each separator, read over the text's first lines: the lines its rows of two fields or
+    // more take (a row whose quoted field holds line breaks takes each of its lines), whether
+    // every such row has as many fields, and the fields whose quotation marks fall out of place.
     constexpr int kLines = 1000;
     struct Count {
-        char sep;
+        char sep = 0;
         int lines = 0;
         int fields = -1;
         bool even = true;
-        int misplaced = 0; // quotation marks out of place when read with this separator
+        CsvScan scan;
     };
-    std::array<Count, 3> counts{Count{'\t'}, Count{';'}, Count{','}};
-    for (Count& k : counts) {
+    std::array<Count, 3> counts;
+    for (size_t i = 0; i < counts.size(); ++i) {
+        Count& k = counts[i];
+        k.sep = "\t;,"[i];
+        int start = 1; // the line the row starts on
         ForEachField(
             text, k.sep, [](int, int, const std::string&) {},
             [&](int, int fields) {
-                if (fields < 2)
-                    return;
-                ++k.lines;
-                if (k.fields >= 0 && k.fields != fields)
-                    k.even = false;
-                k.fields = fields;
+                const int end = k.scan.line;
+                if (fields >= 2) {
+                    k.lines += std::min(end, kLines) - start + 1;
+                    if (k.fields >= 0 && k.fields != fields)
+                        k.even = false;
+                    k.fields = fields;
+                }
+                start = end + 1;
             },
-            kLines, &k.misplaced);
+            &k.scan, kLines);
     }
-    // A separator standing inside a quoted field separates nothing: read with it, the quotation
-    // marks fall out of place. Of the separators that leave the fewest out of place, the one that
-    // separates most lines.
+    // The separator that parts most lines. Of those that part as many, the one leaving the fewest
+    // fields with quotation marks out of place: a separator standing inside quoted fields parts
+    // lines only by throwing their marks out of place, where a file's own separator leaves at most
+    // a stray mark or two (Bo;"Ass" high;2,5), which the other separators meet as well.
     const Count* best = nullptr;
     for (const Count& k : counts)
-        if (k.lines > 0 && (!best || k.misplaced < best->misplaced ||
-                            (k.misplaced == best->misplaced &&
-                             (k.lines > best->lines || (k.lines == best->lines && k.even && !best->even)))))
+        if (k.lines > 0 &&
+            (!best || k.lines > best->lines ||
+             (k.lines == best->lines &&
+              (k.scan.misplaced < best->scan.misplaced || (k.scan.misplaced == best->scan.misplaced && k.even && !best->even)))))
             best = &k;
     return best ? best->sep : ',';
 }
@@ -618,7 +642,10 @@ std::string CsvText(const Worksheet& ws)
     // Each row to its last value; empty rows as empty lines, up to the last row holding a value.
     std::string out;
     int row = 1, col = 1; // where the text has got to
-    size_t firstEnd = std::string::npos; // where the first line ends (a quoted field may hold line breaks)
+    // Where each row of fewer than two fields ends (a quoted field may hold line breaks), and
+    // where the first row ends.
+    std::vector<size_t> shortEnds;
+    size_t firstEnd = std::string::npos;
     ws.ForEachCell(Range{1, 1, kMaxRows, kMaxCols}, [&](int r, int c) {
         const Value v = ws.ValueAt(r, c);
         if (v.kind == Value::Empty)
@@ -626,6 +653,8 @@ std::string CsvText(const Worksheet& ws)
         for (; row < r; ++row, col = 1) {
             if (firstEnd == std::string::npos)
                 firstEnd = out.size();
+            if (col < 2)
+                shortEnds.push_back(out.size());
             out += "\r\n";
         }
         for (; col < c; ++col)
@@ -664,12 +693,29 @@ std::string CsvText(const Worksheet& ws)
         return out;
     if (firstEnd == std::string::npos)
         firstEnd = out.size();
+    if (col < 2)
+        shortEnds.push_back(out.size());
     out += "\r\n";
-    // A semicolon or a tab is found again only in a line of two fields or more among the first
-    // lines read: the first line ends in an empty field where none of them has two.
-    if (CsvSeparatorOf(out) != sep)
-        out.insert(firstEnd, 1, sep);
-    return out;
+    // The file reads back with its separator: where no row among the first lines read has two
+    // fields (a semicolon or a tab would not be found), the first line ends in an empty field;
+    // where another separator, reading the marks of quoted fields astray, still parts as many
+    // lines, every row of fewer than two fields ends in one, so that the file's own separator
+    // parts every line and leaves no mark out of place.
+    if (CsvSeparatorOf(out) == sep)
+        return out;
+    std::string first = out;
+    first.insert(firstEnd, 1, sep);
+    if (CsvSeparatorOf(first) == sep)
+        return first;
+    std::string every;
+    every.reserve(out.size() + shortEnds.size());
+    size_t from = 0;
+    for (const size_t end : shortEnds) {
+        every.append(out, from, end - from);
+        every += sep;
+        from = end;
+    }
+    return every.append(out, from);
 }
 
 void ReadCsvText(Worksheet& ws, const std::string& text, std::string* notice)

@@ -50,11 +50,12 @@ CsvValue ReadCsvField(std::string_view field);
 // are not added.
 std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed = false, bool timeShown = false);
 
-// The separator a CSV text uses: of comma, semicolon and tab, read with each, those that leave the
-// fewest quotation marks out of place (a separator inside a quoted field throws the marks out of
-// place), and of them the one that separates the fields of most of its lines (a tab before a
-// semicolon before a comma when they separate as many, since figures may hold commas and texts
-// semicolons); a comma when none separates any line.
+// The separator a CSV text uses: of comma, semicolon and tab, read with each over the first lines,
+// the one whose rows of two fields or more take most of its lines; of those that take as many,
+// the one leaving the fewest fields with quotation marks out of place (a separator inside quoted
+// fields parts lines only by throwing their marks out of place), then one whose rows all have as
+// many fields, then a tab before a semicolon before a comma (figures may hold commas and texts
+// semicolons); a comma when none parts any line.
 char CsvSeparatorOf(std::string_view text);
 
 // The CSV text of the sheet's values in its layout's separator, rows to the last row holding a

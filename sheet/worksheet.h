@@ -654,6 +654,10 @@ public:
     // (those reading the cells edited, and the values of the moment): what measuring the work of
     // an edit counts.
     uint64_t ReadersLooked() const { return looked_; }
+    // How many cells the lines kept for the searches of lookups hold now (the values of a line
+    // searched for an equal value, the cells of a line searched in order): what measuring the
+    // memory they take counts.
+    size_t CellsKeptForSearches() const;
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
     // row, until f returns false; returns whether it went to the end. Its cost is that of the

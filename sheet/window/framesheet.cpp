@@ -81,7 +81,7 @@ bool FrameSheet::Paste(const std::string& tabText, int, int)
         return true; // nothing to retry: the sheet refuses every push until unprotected
     }
     ws.SetSelection(1, 1, 1, 1);
-    const std::string figures = SheetFigures(tabText);
+    const std::string figures = SheetFigures(tabText, sheet::EntryNumber);
     ws.PasteText(1, 1, figures, nullptr, sheet::Worksheet::PieceAs::FigureOrText);
     KeepTableLook(linked_, 1, 1, figures);
     return true;
@@ -92,7 +92,7 @@ bool FrameSheet::PasteAt(const std::string& tabText, int row, int col)
     MainFrame* f = MainFrame::Instance();
     if (!f || !f->PasteText(row, col, tabText)) // which takes the figures in the user's form
         return false;
-    KeepTableLook(f->ActiveChild(), row, col, SheetFigures(tabText));
+    KeepTableLook(f->ActiveChild(), row, col, SheetFigures(tabText, sheet::EntryNumber));
     return true;
 }
 

@@ -49,6 +49,7 @@
 #include "sheet/printlayout.h"
 #include "sheet/sheetfile.h"
 #include "sheet/sheetstate.h"
+#include "sheet/typedentry.h"
 #include "sheet/window/drawlayer.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe_parts.h"
@@ -718,7 +719,7 @@ bool MainFrame::PasteText(int row, int col, const std::string& text)
     ws.SetSelection(row, col, row, col);
     sheet::Worksheet::TextCut cut;
     // The tables show their figures in the user's form; the worksheet reads figures in its own.
-    ws.PasteText(row, col, SheetFigures(text), &cut, sheet::Worksheet::PieceAs::FigureOrText);
+    ws.PasteText(row, col, SheetFigures(text, sheet::EntryNumber), &cut, sheet::Worksheet::PieceAs::FigureOrText);
     c->Refresh();
     if (cut.cells > 0)
         ShowMessage(cut.Notice(), this);

@@ -145,7 +145,73 @@ std::string LinkNumberFormat(std::string_view text)
     return f == "0" ? std::string() : f;
 }
 
-std::string SheetFigure(std::string_view text, const FormatLocale& locale)
+namespace {
+
+// Whether `t` is a figure written exactly as `locale` writes one: a sign, the whole part's digits
+// (where they are grouped, the locale's separator between thousands, every group after the first
+// of three digits), the locale's decimal sign with its decimals, an exponent and a percent sign.
+// A date ("15.03.2024"), a version ("1.2.3") or a figure in another form ("1.5" where the decimal
+// sign is a comma) is none.
+bool InLocaleForm(std::string_view t, const FormatLocale& locale)
+{
+    const std::string& point = locale.decimalPoint;
+    const std::string& group = locale.groupSeparator;
+    auto digit = [&](size_t i) { return i < t.size() && t[i] >= '0' && t[i] <= '9'; };
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+'))
+        ++i;
+    size_t whole = 0, run = 0; // the whole part's digits, and those since the last separator
+    bool grouped = false;
+    for (;;) {
+        if (digit(i)) {
+            ++whole;
+            ++run;
+            ++i;
+        } else if (!group.empty() && t.substr(i).starts_with(group) && run > 0 && run <= 3 && (!grouped || run == 3)) {
+            grouped = true;
+            run = 0;
+            i += group.size();
+        } else {
+            break;
+        }
+    }
+    if (grouped && run != 3)
+        return false;
+    size_t decimals = 0;
+    if (!point.empty() && t.substr(i).starts_with(point)) {
+        for (i += point.size(); digit(i); ++i)
+            ++decimals;
+        if (decimals == 0)
+            return false;
+    }
+    if (whole == 0 && decimals == 0)
+        return false;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '-' || t[i] == '+'))
+            ++i;
+        if (!digit(i))
+            return false;
+        while (digit(i))
+            ++i;
+    }
+    if (i < t.size() && t[i] == '%')
+        ++i;
+    return i == t.size();
+}
+
+std::string_view WithoutBlanks(std::string_view t)
+{
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t'))
+        t.remove_suffix(1);
+    return t;
+}
+
+} // namespace
+
+std::string SheetFigure(std::string_view text, SheetReads sheetReads, const FormatLocale& locale)
 {
     const std::string& point = locale.decimalPoint;
     const std::string& group = locale.groupSeparator;
@@ -170,26 +236,34 @@ std::string SheetFigure(std::string_view text, const FormatLocale& locale)
         }
         return out;
     };
-    const FormatLocale sheetForm = FormatLocale::EnglishUS();
-    auto same = [&](const std::string& t) {
-        const std::optional<double> back = ReadCellNumber(t, sheetForm);
+    // Rewritten only where the worksheet reads the figure rewritten as the number it is (a
+    // percentage as a number, and the figure before its sign as the one the table shows).
+    auto same = [&](std::string t) {
+        if (!sheetReads(t))
+            return false;
+        if (WithoutBlanks(t).ends_with('%'))
+            t.erase(t.rfind('%'), 1);
+        const std::optional<double> back = sheetReads(t);
         return back && *back == *v;
     };
-    const std::string figure = swapped(text);
-    if (same(figure))
-        return figure;
+    if (InLocaleForm(WithoutBlanks(text), locale))
+        if (const std::string figure = swapped(text); same(figure))
+            return figure;
     // Money in the user's currency form: its figure, with the sign the form gives it.
+    const std::string_view t = WithoutBlanks(text);
     for (const std::string* form : {&locale.currencyNegative, &locale.currencyPositive}) {
         const size_t at = form->find("{}");
         if (at == std::string::npos || form->find('$') != std::string::npos ||
             (form == &locale.currencyNegative && *form == locale.currencyPositive))
             continue;
-        const std::string before = swapped(form->substr(0, at)), after = swapped(form->substr(at + 2));
-        if (figure.size() < before.size() + after.size() || !figure.starts_with(before) || !figure.ends_with(after))
+        const std::string_view before = std::string_view(*form).substr(0, at), after = std::string_view(*form).substr(at + 2);
+        if (t.size() < before.size() + after.size() || !t.starts_with(before) || !t.ends_with(after))
             continue;
-        const bool negative = form == &locale.currencyNegative;
-        std::string core = figure.substr(before.size(), figure.size() - before.size() - after.size());
-        if (negative && !core.starts_with('-'))
+        const std::string_view amount = t.substr(before.size(), t.size() - before.size() - after.size());
+        if (!InLocaleForm(amount, locale))
+            continue;
+        std::string core = swapped(amount);
+        if (form == &locale.currencyNegative && !core.starts_with('-'))
             core.insert(0, 1, '-');
         if (same(core))
             return core;
@@ -197,19 +271,19 @@ std::string SheetFigure(std::string_view text, const FormatLocale& locale)
     return std::string(text);
 }
 
-std::string SheetFigures(std::string_view clipText, const FormatLocale& locale)
+std::string SheetFigures(std::string_view clipText, SheetReads sheetReads, const FormatLocale& locale)
 {
     std::string out, cell;
     for (const char ch : clipText) {
         if (ch == '\t' || ch == '\r' || ch == '\n') {
-            out += SheetFigure(cell, locale);
+            out += SheetFigure(cell, sheetReads, locale);
             out += ch;
             cell.clear();
         } else {
             cell += ch;
         }
     }
-    return out + SheetFigure(cell, locale);
+    return out + SheetFigure(cell, sheetReads, locale);
 }
 
 bool PasteIntoNextColumn(SheetTarget& sheet, const std::string& text, int16_t& spreadRow)

@@ -3,6 +3,7 @@
 // into the active sheet from cell (1, 1). The sheet lies behind a small interface, so the link
 // works with whatever spreadsheet window the program attaches to it.
 #include <memory>
+#include <optional>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,14 +42,21 @@ std::string ClipText(const TableModel& t);
 // is) and for a text that is no figure.
 std::string LinkNumberFormat(std::string_view cellText);
 
+// How the worksheet reads a figure pasted into it (sheet::EntryNumber): the number, or none for a
+// text it keeps as it is.
+using SheetReads = std::optional<double> (*)(std::string_view);
+
 // A figure of the table as the worksheet reads figures, with a point for the decimal sign and
 // commas between thousands whatever the locale: the table shows its figures in the user's form
 // ("1.234,5", "0,099" under a German locale: "1,234.5", "0.099"); money in the user's currency
-// form keeps its figure, without a sign other than "$". Texts that are no figure in the user's
-// form, and every text where the user's form is the worksheet's own, are given back as they are.
-std::string SheetFigure(std::string_view cellText, const FormatLocale& locale = CurrentFormatLocale());
+// form keeps its figure, without a sign other than "$". Only a figure written exactly as the
+// user's locale writes one (thousands in groups of three) is rewritten, and only where
+// `sheetReads` takes what it becomes as the same number. Every other text ("15.03.2024", "1.2.3",
+// "1.5" under a German locale), and every text where the user's form is the worksheet's own, is
+// given back as it is.
+std::string SheetFigure(std::string_view cellText, SheetReads sheetReads, const FormatLocale& locale = CurrentFormatLocale());
 // Each cell of a clip text (cells separated by tabs, rows by line breaks) so.
-std::string SheetFigures(std::string_view clipText, const FormatLocale& locale = CurrentFormatLocale());
+std::string SheetFigures(std::string_view clipText, SheetReads sheetReads, const FormatLocale& locale = CurrentFormatLocale());
 
 // The grids' copy mode: the chosen columns of a table, every row, go to the next free column of
 // the active worksheet (column `spreadRow` + 1, row 1); with no worksheet a new one is opened and

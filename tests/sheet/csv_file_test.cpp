@@ -472,6 +472,77 @@ TEST_F(CsvFile, SeparatorIsToldFromWhatLiesOutsideQuotes)
     }
 }
 
+// Files other programs wrote in which two separators both part lines, some with a stray quotation
+// mark: the separator that parts every line is found, however the marks fall with the others, and
+// the file saved keeps it and every field.
+TEST_F(CsvFile, SeparatorPartingMostLinesWinsOverStrayQuotationMarks)
+{
+    const struct {
+        const char* file;
+        char separator;
+        int row;
+        std::vector<std::string> cells; // the cells of that row as shown
+        const char* saved;
+    } cases[] = {
+        // A note beginning with a quoted word; read with commas, the decimal commas part three
+        // lines and the mark falls within a field. Gnumeric reads semicolons too.
+        {"Spieler;Notiz;Einsatz\r\nAnna;gut;1,5\r\nBo;\"Ass\" hoch;2,5\r\nCy;x;3,25\r\n", ';', 3, {"Bo", "Ass hoch", "2,5"},
+         "Spieler;Notiz;Einsatz\r\nAnna;gut;\"1,5\"\r\nBo;Ass hoch;\"2,5\"\r\nCy;x;\"3,25\"\r\n"},
+        // Inches within a note (as Gnumeric reads it), and notes beginning with a quoted word.
+        {"Spieler;Notiz;Einsatz\r\nAnna;5\" tall;1,5\r\nBo;x;2,5\r\n", ';', 2, {"Anna", "5\" tall", "1,5"},
+         "Spieler;Notiz;Einsatz\r\nAnna;\"5\"\" tall\";\"1,5\"\r\nBo;x;\"2,5\"\r\n"},
+        {"a;b;c\r\n\"x\" y;1,5;2\r\n\"p\" q;3,5;4\r\n", ';', 2, {"x y", "1,5", "2"}, "a;b;c\r\nx y;\"1,5\";2\r\np q;\"3,5\";4\r\n"},
+        // Read with commas, no mark falls out of place, but only two lines are parted.
+        {"Spieler;Notiz;Einsatz\r\nAnna;gut;1,5\r\nBo;1,\"x\",2;2,5\r\n", ';', 3, {"Bo", "1,\"x\",2", "2,5"},
+         "Spieler;Notiz;Einsatz\r\nAnna;gut;\"1,5\"\r\nBo;\"1,\"\"x\"\",2\";\"2,5\"\r\n"},
+        // A plain semicolon or tab file of decimal commas.
+        {"name;value\r\nA;1,5\r\nB;2,5\r\nC;3\r\n", ';', 2, {"A", "1,5"}, "name;value\r\nA;\"1,5\"\r\nB;\"2,5\"\r\nC;3\r\n"},
+        {"a\tb\r\n1,5\t2\r\n3,5\t4\r\n", '\t', 2, {"1,5", "2"}, "a\tb\r\n\"1,5\"\t2\r\n\"3,5\"\t4\r\n"},
+        {"a\tb\tc\r\n\"x, y\" z\t1\t2\r\n", '\t', 2, {"x, y z", "1", "2"}, "a\tb\tc\r\n\"x, y z\"\t1\t2\r\n"},
+        // Comma files with semicolons in their texts, quoted or not, as Gnumeric reads them.
+        {"name,note\r\nA,\"x;y\"\r\nB,\"p;q\"\r\n", ',', 2, {"A", "x;y"}, "name,note\r\nA,\"x;y\"\r\nB,\"p;q\"\r\n"},
+        {"name,note\r\nA,x;y\r\nB,p;q\r\n", ',', 2, {"A", "x;y"}, "name,note\r\nA,\"x;y\"\r\nB,\"p;q\"\r\n"},
+        {"x,y\r\n\"a;b\" c,2\r\n\"d;e\" f,3\r\n", ',', 2, {"a;b c", "2"}, "x,y\r\n\"a;b c\",2\r\n\"d;e f\",3\r\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.file);
+        Write(At("two.csv"), k.file);
+        Worksheet ws;
+        ASSERT_TRUE(LoadCsv(ws, At("two.csv")));
+        EXPECT_EQ(ws.Csv.separator, k.separator);
+        for (int c = 1; c <= 4; ++c)
+            EXPECT_EQ(ws.Text(k.row, c), c <= static_cast<int>(k.cells.size()) ? k.cells[static_cast<size_t>(c - 1)] : "") << c;
+        ASSERT_TRUE(SaveCsv(ws, At("two saved.csv")));
+        EXPECT_EQ(Bytes(At("two saved.csv")), k.saved);
+        Worksheet back;
+        ASSERT_TRUE(LoadCsv(back, At("two saved.csv")));
+        EXPECT_EQ(back.Csv.separator, k.separator);
+        for (int r = 1; r <= 5; ++r)
+            for (int c = 1; c <= 4; ++c)
+                EXPECT_EQ(back.Text(r, c), ws.Text(r, c)) << RefText(r, c);
+    }
+}
+
+// A comma sheet whose quoted cell, read with tabs, opens a quoted field that runs over the rows
+// of one cell below it: those rows end in an empty field, so that the commas part more lines
+// than the tabs, and the sheet reads back with its commas.
+TEST_F(CsvFile, RowsOfOneCellEndInAFieldWhereAnotherSeparatorWouldPartMoreLines)
+{
+    Worksheet ws;
+    ws.SetText(1, 1, "a");
+    ws.SetText(1, 2, "\"\n\t");
+    ws.SetText(2, 1, "x");
+    ws.SetText(3, 1, "y");
+    ASSERT_TRUE(SaveCsv(ws, At("astray.csv")));
+    EXPECT_EQ(Bytes(At("astray.csv")), "a,\"\"\"\n\t\"\r\nx,\r\ny,\r\n");
+    Worksheet back;
+    ASSERT_TRUE(LoadCsv(back, At("astray.csv")));
+    EXPECT_EQ(back.Csv.separator, ',');
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(back.Text(r, c), ws.Text(r, c)) << RefText(r, c);
+}
+
 // A sheet of one column whose first cell holds a line break, saved with a semicolon or a tab: the
 // empty field that lets the separator be found again ends the first line, not the first line
 // break inside the quoted cell.

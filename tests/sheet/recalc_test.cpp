@@ -535,6 +535,155 @@ TEST(Recalc, SortedSearchesGiveTheLastCellNotBeyondTheValueSought)
     }
 }
 
+// Searches in order of stretches of a column and of a row (ranges moving from formula to formula,
+// as filled down without $) give what the same searches give on a sheet holding that stretch
+// alone: on generated lines of numbers, texts, logical values, empty cells, errors and formulas
+// giving them, whatever cells are computed first, and after cells of the line change.
+TEST(Recalc, SearchesOfAStretchOfALineGiveWhatTheStretchAloneGives)
+{
+    const char* const entries[] = {"1",  "2",    "2",    "3.5",          "7",     "-1",   "b",     "B",  "c",  "TRUE",
+                                   "FALSE", "", "", "=1/0", "=2+2", "=\"b\"&\"b\"", "=1=1", "=NA()", "=5-1", "=\"\""};
+    const char* const sought[] = {"0", "2", "3", "4", "8", "b", "bb", "z", "TRUE", "FALSE"};
+    constexpr int kLine = 30, kSought = 8;
+    for (unsigned seed = 1; seed <= 40; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        auto any = [&](const auto& list) { return list[pick(0, static_cast<int>(std::size(list)) - 1)]; };
+        Worksheet ws;
+        // The line down A, and the same along row 40; beside each cell its row (column).
+        auto fill = [&](int i) {
+            const char* e = any(entries);
+            ws.SetEntry(i, 1, e);
+            ws.SetEntry(40, i, e);
+        };
+        for (int i = 1; i <= kLine; ++i) {
+            fill(i);
+            ws.SetNumber(i, 2, i);
+            ws.SetNumber(41, i, i);
+        }
+        // Searches of E{k} over the stretch from `first` to `last`: MATCH, VLOOKUP and LOOKUP down
+        // A, HLOOKUP and MATCH along row 40.
+        auto searches = [](const std::string& k, int first, int last, int type) {
+            const std::string a = std::to_string(first), b = std::to_string(last), t = std::to_string(type);
+            const std::string along = ColumnName(first) + "40:" + ColumnName(last);
+            return std::vector<std::string>{"MATCH(E" + k + ",A" + a + ":A" + b + "," + t + ")", "VLOOKUP(E" + k + ",A" + a + ":B" + b + ",2)",
+                                            "LOOKUP(E" + k + ",A" + a + ":A" + b + ",B" + a + ":B" + b + ")",
+                                            "HLOOKUP(E" + k + "," + along + "41,2)", "MATCH(E" + k + "," + along + "40," + t + ")"};
+        };
+        struct Stretch {
+            int first, last, type;
+        };
+        std::vector<Stretch> stretches;
+        for (int k = 1; k <= kSought; ++k) {
+            // Half of them moving with the row.
+            const int first = k <= kSought / 2 ? k : pick(1, kLine), last = std::min(kLine, first + pick(0, kLine / 2));
+            stretches.push_back({first, last, pick(0, 1) ? 1 : -1});
+            ws.SetEntry(k, 5, any(sought));
+            const std::vector<std::string> f = searches(std::to_string(k), first, last, stretches.back().type);
+            for (size_t j = 0; j < f.size(); ++j)
+                ws.SetFormula(k, 6 + static_cast<int>(j), f[j]);
+        }
+        for (int round = 0; round < 4; ++round) {
+            // Some of the searches and of the line's cells computed first, in any order.
+            std::vector<std::pair<int, int>> first;
+            for (int k = 1; k <= kSought; ++k)
+                for (int c = 6; c <= 10; ++c)
+                    first.emplace_back(k, c);
+            for (int i = 1; i <= kLine; ++i)
+                first.emplace_back(i, 1);
+            std::shuffle(first.begin(), first.end(), rng);
+            first.resize(static_cast<size_t>(pick(0, static_cast<int>(first.size()))));
+            for (const auto& [r, c] : first)
+                ws.ValueAt(r, c);
+            for (int k = 1; k <= kSought; ++k) {
+                const Stretch& s = stretches[static_cast<size_t>(k - 1)];
+                Worksheet alone;
+                for (int i = s.first; i <= s.last; ++i) {
+                    const int at = i - s.first + 1;
+                    alone.SetEntry(at, 1, ws.Entry(i, 1));
+                    alone.SetNumber(at, 2, i);
+                    alone.SetEntry(40, at, ws.Entry(40, i));
+                    alone.SetNumber(41, at, i);
+                }
+                alone.SetEntry(1, 5, ws.Entry(k, 5));
+                const std::vector<std::string> f = searches("1", 1, s.last - s.first + 1, s.type);
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ": " + ws.Entry(k, 5) + " in " +
+                             LineEntries(ws, kLine));
+                for (size_t j = 0; j < f.size(); ++j) {
+                    alone.SetFormula(1, 6 + static_cast<int>(j), f[j]);
+                    const Value v = ws.ValueAt(k, 6 + static_cast<int>(j)), expected = alone.ValueAt(1, 6 + static_cast<int>(j));
+                    EXPECT_TRUE(Same(v, expected)) << ws.Formula(k, 6 + static_cast<int>(j)) << " gives " << Shown(v) << ", alone "
+                                                   << Shown(expected);
+                }
+            }
+            // Cells of the line changed before the next round.
+            for (int i = 0; i < 5; ++i)
+                fill(pick(1, kLine));
+        }
+    }
+}
+
+// Approximate lookups whose table moves with the row (VLOOKUP(A{i},F{i}:G{i+n-1},2) and
+// MATCH(A{i},F{i}:F{i+n-1}) filled down), into a table of figures or of formulas: every formula
+// finds the last key not above the figure sought in its own stretch, and what is kept for the
+// searches is one list of the keys' column, not one for each stretch; the same after a key changes.
+TEST(Recalc, LookupsOverMovingRangesKeepOneListOfTheLine)
+{
+    constexpr int n = 400;
+    for (const bool formulas : {false, true}) {
+        SCOPED_TRACE(formulas ? "keys computed" : "keys typed");
+        Worksheet ws;
+        for (int r = 1; r <= n; ++r) {
+            const std::string i = std::to_string(r), end = std::to_string(r + n - 1);
+            ws.SetNumber(r, 1, 2.0 * ((r * 7919L) % n) + 1);
+            ws.SetFormula(r, 4, "VLOOKUP(A" + i + ",F" + i + ":G" + end + ",2)");
+            ws.SetFormula(r, 5, "MATCH(A" + i + ",F" + i + ":F" + end + ")");
+            if (formulas)
+                ws.SetFormula(r, 6, "2*ROW()");
+            else
+                ws.SetNumber(r, 6, 2 * r);
+            ws.SetNumber(r, 7, r);
+        }
+        for (const int changed : {0, n / 2}) {
+            if (changed)
+                ws.SetNumber(changed, 6, 2 * changed + 1.5); // still in order
+            for (int r = 1; r <= n; ++r) {
+                // The last key 2j (2j + 1.5 for the one changed) not above the figure sought, j from r.
+                const double x = ws.ValueAt(r, 1).number;
+                int j = std::min(n, static_cast<int>(x / 2));
+                if (j == changed && 2 * j + 1.5 > x)
+                    --j;
+                SCOPED_TRACE("row " + std::to_string(r) + ", seeking " + Shown(ws.ValueAt(r, 1)));
+                EXPECT_TRUE(Same(ws.ValueAt(r, 4), j >= r ? Value::Num(j) : Value::Err("#N/A"))) << Shown(ws.ValueAt(r, 4));
+                EXPECT_TRUE(Same(ws.ValueAt(r, 5), j >= r ? Value::Num(j - r + 1) : Value::Err("#N/A"))) << Shown(ws.ValueAt(r, 5));
+            }
+            // The keys' column, once every key has its value.
+            EXPECT_EQ(ws.CellsKeptForSearches(), static_cast<size_t>(n));
+        }
+    }
+}
+
+// Exact lookups whose table moves with the row (VLOOKUP(A{i},F{i}:G{i+n-1},2,FALSE) filled down)
+// find each key in their own stretch, and the values kept for them stay within some times the
+// sheet's cells, not one copy of each stretch (n * n / 2 values).
+TEST(Recalc, ExactLookupsOverMovingRangesKeepAboutTheSheetsSize)
+{
+    constexpr int n = 1500;
+    Worksheet ws;
+    for (int r = 1; r <= n; ++r) {
+        const std::string i = std::to_string(r), end = std::to_string(r + n - 1);
+        ws.SetNumber(r, 1, 2.0 * ((r * 7919L) % n) + 2);
+        ws.SetFormula(r, 4, "VLOOKUP(A" + i + ",F" + i + ":G" + end + ",2,FALSE)");
+        ws.SetNumber(r, 6, 2 * r);
+        ws.SetNumber(r, 7, r);
+    }
+    for (int r = 1; r <= n; ++r) {
+        const int j = static_cast<int>(ws.ValueAt(r, 1).number / 2);
+        ASSERT_TRUE(Same(ws.ValueAt(r, 4), j >= r ? Value::Num(j) : Value::Err("#N/A"))) << "row " << r << ": " << Shown(ws.ValueAt(r, 4));
+    }
+    EXPECT_LE(ws.CellsKeptForSearches(), static_cast<size_t>(100 * n));
+}
+
 // The parts of an array formula over several cells that do not depend on the place or the cell
 // (a SUM over the ranges, a COUNTIF) are worked out once for the block; ROW() and the ranges read
 // place by place stay each cell's own. A = 1, 2, 3, the block over B1:B3.

@@ -420,5 +420,23 @@ TEST_F(CsvWindow, FilesOtherProgramsWroteOpenWithTheirFigures)
     EXPECT_FALSE(dates->Modified());
 }
 
+// A semicolon file of decimal commas with a note beginning with a quoted word opens in its columns,
+// and File > Save keeps its semicolons and every field.
+TEST_F(CsvWindow, SemicolonFileWithAStrayQuotationMarkOpensAndSavesInItsColumns)
+{
+    MainFrame& f = Frame();
+    const fs::path file = dir / "einsatz.csv";
+    Write(file, "Spieler;Notiz;Einsatz\r\nAnna;gut;1,5\r\nBo;\"Ass\" hoch;2,5\r\nCy;x;3,25\r\n");
+    frmMDIChild* c = Open(f, file);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->sheet().TableName, file.string()) << dialogs.last();
+    EXPECT_EQ(c->sheet().Csv.separator, ';');
+    EXPECT_EQ(c->sheet().UsedCols(), 3);
+    EXPECT_EQ(c->sheet().Text(3, 2), "Ass hoch");
+    EXPECT_EQ(c->sheet().Text(4, 3), "3,25");
+    f.MenuCommand("mnuFileSave");
+    EXPECT_EQ(Bytes(file), "Spieler;Notiz;Einsatz\r\nAnna;gut;\"1,5\"\r\nBo;Ass hoch;\"2,5\"\r\nCy;x;\"3,25\"\r\n");
+}
+
 } // namespace
 } // namespace kel

@@ -205,6 +205,43 @@ TEST_F(SheetWindows, TheTablesFiguresInTheUsersFormArePastedAsNumbers)
     }
 }
 
+// Texts of the tables that are no figure as the user's locale writes one (a date, a version, a
+// figure written with a point where the locale's decimal sign is a comma, thousands not in groups
+// of three) reach the worksheet as they are, through the live link and the copy mode, under a
+// German, a French and a United States locale.
+TEST_F(SheetWindows, TheTablesTextsThatAreNoFigureOfTheUsersFormArePastedAsTheyAre)
+{
+    const struct {
+        const char* text;
+        bool number; // as the worksheet reads the text itself
+    } texts[] = {{"15.03.2024", false}, {"1.2.3", false}, {"1.5", true}, {"1.50.000", false}, {"12.3456", true}};
+    MainFrame& f = Frame();
+    for (const QLocale& l : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France),
+                             QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        const UserLocale user(l);
+        SCOPED_TRACE(l.name().toStdString());
+        std::string row;
+        for (const auto& k : texts)
+            row += std::string(row.empty() ? "" : "\t") + k.text;
+        FrameSheet link(State());
+        ASSERT_TRUE(link.Attach());
+        ASSERT_TRUE(link.Paste(row, 1, static_cast<int>(std::size(texts))));
+        ASSERT_NE(link.LinkedWorkbook(), nullptr);
+        ASSERT_TRUE(link.PasteAt(row, 3, 1));
+        for (const sheet::Worksheet* ws : {&link.LinkedWorkbook()->sheet(), f.ActiveSheet()})
+            for (const int r : {1, 3})
+                for (int c = 1; c <= static_cast<int>(std::size(texts)); ++c) {
+                    const auto& k = texts[c - 1];
+                    SCOPED_TRACE(std::string(k.text) + " in " + sheet::RefText(r, c));
+                    EXPECT_EQ(ws->Text(r, c), k.text);
+                    EXPECT_EQ(ws->ValueAt(r, c).kind, k.number ? sheet::Value::Number : sheet::Value::Text);
+                }
+        for (QMdiSubWindow* sub : f.mdi->subWindowList())
+            if (auto* c = qobject_cast<frmMDIChild*>(sub->widget()))
+                c->SetModified(false);
+    }
+}
+
 // The number boxes of the spreadsheet window take the user's decimal sign or a point: under a
 // German locale a zoom of 11,5 is 12 (as 11.5 is) and a font size of 10,5 is 10.5 points, where
 // the comma once ended the number (11 and 10 points, without a word) or was refused (the default
