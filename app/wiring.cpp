@@ -486,9 +486,9 @@ void InstallArchivePage(frmsim& w)
         emit w.commandFinished();
     };
     ports.doactivate = [&w] { w.doactivate(); };
-    ports.setRoundsText = [](const std::string& text) {
+    ports.showRounds = [](double rounds) {
         if (g_form)
-            g_form->model().setText("Text2", text);
+            g_form->model().setText("Text2", setup::RoundsText(rounds));
     };
     // Export and import check a Vantor run's file with the Vantor tables' own reader.
     SetVantorSetCheck(CheckVantorSetImage);

@@ -15,11 +15,14 @@ namespace kel::calc {
 namespace {
 
 // Digits in the locale's groups of three ("1,234,567"; "1.234" under a decimal-comma locale), a
-// sign in front, blanks around: the form the answers of the calculators take.
+// sign in front, blanks around: the form the answers of the calculators take. No number is
+// written beginning with a group "0": in "0.125" the separator is a decimal point.
 bool Grouped(std::string_view text, const std::string& separator)
 {
     const std::string t = Trim(text);
     size_t i = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (i < t.size() && t[i] == '0')
+        return false;
     size_t digits = 0, groups = 0;
     for (; i < t.size(); ++i) {
         if (std::isdigit(static_cast<unsigned char>(t[i]))) {

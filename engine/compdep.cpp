@@ -14,10 +14,11 @@ constexpr int kMaxEntries = 100;
 
 // Totals whose bytes take the cell tables' thresholds: every total a list entry of the lane can
 // mark (the strategy editor takes hard hit/stand entries of 11..17, doubles of 5..11 and
-// surrenders of 12..17), so that a hand of a marked total that no entry names plays as its cell
-// says; an empty byte would take the play at every count. Doubling on more than two cards reads
-// the bytes of the hand's first two cards, so the double bytes begin at the lowest hard two-card
-// total, 2,2.
+// surrenders of 12..17), so that a hand of a marked total that no entry names plays as the cell
+// whose byte it reads says; an empty byte would take the play at every count. Doubling on more
+// than two cards reads the byte of the hand's first two cards, not that of its total: a 2,2 that
+// draws a 3 to a marked 7 doubles as the cell of hard 4 says. So the double bytes begin at the
+// lowest hard two-card total, 2,2.
 constexpr int kHitLow = 11, kHitHigh = 17;
 constexpr int kSurrenderLow = 12, kSurrenderHigh = 17;
 constexpr int kDoubleLow = 4, kDoubleHigh = 11;

@@ -195,9 +195,13 @@ std::string SeatRows(const std::array<std::vector<int>, 7>& rows)
 std::string BringIntoPlayableRange(SimParamRecord& param)
 {
     std::vector<std::string> sentences;
-    if (const int16_t burn = param.BurnCards(); burn < 0) {
+    // The burn cards go through every limit below and are told once, from the number the file
+    // held, by the limit that decided what they are now.
+    const int16_t burnHeld = param.BurnCards();
+    std::string burnSentence;
+    if (burnHeld < 0) {
         param.setBurnCards(0);
-        sentences.push_back("Burn Cards was " + std::to_string(burn) + "; it is now 0.");
+        sentences.push_back("Burn Cards was " + std::to_string(burnHeld) + "; it is now 0.");
     }
     // The shuffle point and the burn cards as the Setup page holds them for the shoe's decks: a
     // shuffle point inside the shoe, and burn cards no more than are dealt before it. Shown on the
@@ -211,19 +215,21 @@ std::string BringIntoPlayableRange(SimParamRecord& param)
                                 "; it is now " + std::to_string(cards - 1) + ".");
         }
         const int dealt = std::max(0, cards - param.ShufflePoint());
-        if (const int16_t burn = param.BurnCards(); burn > dealt) {
+        if (param.BurnCards() > dealt) {
             param.setBurnCards(static_cast<int16_t>(dealt));
-            sentences.push_back("Burn Cards was " + std::to_string(burn) + ", more than the " + std::to_string(dealt) +
-                                (dealt == 1 ? " card" : " cards") + " dealt before the shuffle point; it is now " +
-                                std::to_string(dealt) + ".");
+            burnSentence = "Burn Cards was " + std::to_string(burnHeld) + ", more than the " + std::to_string(dealt) +
+                           (dealt == 1 ? " card" : " cards") + " dealt before the shuffle point; it is now " +
+                           std::to_string(dealt) + ".";
         }
     }
     if (const int16_t burn = param.BurnCards(),
         under = static_cast<int16_t>(BurnCardsUnderShufflePoint(burn, param.ShufflePoint(), param.RoundsPerShoe()));
         under != burn) {
         param.setBurnCards(under);
-        sentences.push_back(BurnCardsUnderShufflePointText(burn, param.ShufflePoint(), under));
+        burnSentence = BurnCardsUnderShufflePointText(burnHeld, param.ShufflePoint(), under);
     }
+    if (!burnSentence.empty())
+        sentences.push_back(burnSentence);
     // A number typed past a float's range was stored as infinity: the largest number of its sign.
     const float most = std::numeric_limits<float>::max();
     if (const float v = param.RiskAversion(); std::isinf(v)) {

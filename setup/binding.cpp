@@ -409,7 +409,7 @@ bool SetupForm::StoreConfig()
     if (!storeComplexTexts())
         return false;
 
-    RoundsParse rounds = ParseRounds(m.text("Text2"), P().currency(2850));
+    RoundsParse rounds = ParseRounds(m.text("Text2"), UntypedRounds());
     if (!rounds.ok) {
         message("Number of hands is not numeric");
         return false;
@@ -438,6 +438,13 @@ bool SetupForm::StoreConfig()
     return writeRecord(".zra", P().raw(), SimParamRecord::kLength);
 }
 
+std::optional<double> SetupForm::UntypedRounds() const
+{
+    if (model_.typed("Text2"))
+        return std::nullopt;
+    return ctx_.simParam->currency(2850);
+}
+
 void SetupForm::storeIndexes()
 {
     SetupModel& m = model_;
@@ -451,7 +458,7 @@ void SetupForm::storeIndexes()
         std::array<int16_t, 5> cards{};
         for (size_t j = 0; j < 5; ++j)
             cards[j] = P().i16(kCdCards + 36 * j, e);
-        cards = CdCardsOfCell(m.cell("GCD", r, 1), cards);
+        cards = CdCardsOfCell(m.cell("GCD", r, 1), cards, m.cellTyped("GCD", r, 1));
         for (size_t j = 0; j < 5; ++j)
             P().setI16(kCdCards + 36 * j, e, cards[j]);
         std::string kind = m.cell("GCD", r, 2);
@@ -483,10 +490,11 @@ void SetupForm::storeIndexes()
         m.select("optCut", P().i16(6239));
     std::string name = TrimField(m.text("Text3"));
     P().setText(4455, 40, name);
+    const bool ratioTyped = m.typed("Text5");
     if (!IsBoxNumeric(m.text("Text5")))
         m.setText("Text5", "1.0");
     // A ratio beyond what a float holds would be stored as infinity: refused, the stored one stays.
-    if (const float ratio = RatioOfBox(m.text("Text5"), P().f32(4451)); boxTakes("Text5", -1, 4451, ratio))
+    if (const float ratio = RatioOfBox(m.text("Text5"), P().f32(4451), ratioTyped); boxTakes("Text5", -1, 4451, ratio))
         P().setF32(4451, ratio);
     else
         m.setText("Text5", RatioText(P().f32(4451)));

@@ -67,6 +67,7 @@ public:
         c.cols = cols;
         c.cells.assign(static_cast<size_t>(rows * cols), "");
         c.cellCheck.assign(static_cast<size_t>(rows * cols), 0);
+        c.cellTyped.assign(static_cast<size_t>(rows * cols), 0);
         return c;
     }
     Control& tabs(std::string name, std::string caption)

@@ -96,9 +96,9 @@ std::string RatioText(float v)
     return BoxText(OneDecimal(v));
 }
 
-float RatioOfBox(std::string_view text, float stored)
+float RatioOfBox(std::string_view text, float stored, bool typed)
 {
-    return text == RatioText(stored) ? stored : static_cast<float>(BoxVal(text));
+    return !typed && text == RatioText(stored) ? stored : static_cast<float>(BoxVal(text));
 }
 
 RoundsParse ParseRounds(std::string_view text, std::optional<double> stored)
@@ -232,9 +232,9 @@ std::string CdCardsText(const std::array<int16_t, 5>& cards)
     return s;
 }
 
-std::array<int16_t, 5> CdCardsOfCell(std::string_view cell, const std::array<int16_t, 5>& stored)
+std::array<int16_t, 5> CdCardsOfCell(std::string_view cell, const std::array<int16_t, 5>& stored, bool typed)
 {
-    if (cell != CdCardsText(stored))
+    if (typed || cell != CdCardsText(stored))
         return ParseCdCards(cell);
     std::array<int16_t, 5> cards{};
     for (size_t j = 0; j < cards.size(); ++j)

@@ -37,8 +37,9 @@ AceJackBoxes AceJackShown(uint8_t code);
 // Rounds to simulate, typed in millions. Not numeric: ok false, nothing else valid. Above
 // 300000 millions the text becomes "300000"; fewer than 5,000,000 rounds become 5,000,000. A
 // numeric text becomes the rounds stored, in millions ("1" becomes "5"), and a typed number
-// brought into that range is said (`note`). A text that still shows the `stored` rounds (the box
-// as the pages were filled) gives them back as they are, whatever digits the box leaves out.
+// brought into that range is said (`note`). With `stored` (a box the user has not typed into
+// since the program set it) a text that still shows the stored rounds gives them back as they
+// are, whatever digits the box leaves out.
 struct RoundsParse {
     bool ok = false;
     std::string text; // the box's text afterwards
@@ -79,8 +80,9 @@ std::string CdCardText(int card);
 // The cards shown joined by commas, the empty places (0) left out.
 std::string CdCardsText(const std::array<int16_t, 5>& cards);
 // The cards a cell stores: the `stored` ones, each held within 0..10, while the cell still shows
-// them (a stored 2, 0, 4 shows "2,4"), else what the cell reads.
-std::array<int16_t, 5> CdCardsOfCell(std::string_view cell, const std::array<int16_t, 5>& stored);
+// them (a stored 2, 0, 4 shows "2,4") and the user has not typed into it; else what the cell reads
+// ("2,4" typed over that "2,4" is 2, 4).
+std::array<int16_t, 5> CdCardsOfCell(std::string_view cell, const std::array<int16_t, 5>& stored, bool typed);
 
 // The words that refuse a number typed into the box `label` that its configuration field cannot
 // take: "Ratio takes numbers from -3.4E+38 to 3.4E+38; 1e39 was not taken." (the range as the
@@ -97,8 +99,9 @@ std::string OneDecimal(double v);
 // number ("3.4028235E+38").
 std::string RatioText(float v);
 // The ratio the Ratio box stores: the `stored` one while the box still shows it (1.25 shows
-// "1.2"), else the text as a float.
-float RatioOfBox(std::string_view text, float stored);
+// "1.2") and the user has not typed into it; else the text as a float (a "1.2" typed over that
+// "1.2" is 1.2).
+float RatioOfBox(std::string_view text, float stored, bool typed);
 
 // Whole-number parse for int32 fields typed as digits (session, heat, team boxes): false for an
 // empty or non-numeric text; out-of-range values are held at the type's limits. Numbers typed into

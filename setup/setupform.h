@@ -6,6 +6,7 @@
 // (records, data folder, message box), so nothing here depends on the start window itself.
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -60,6 +61,10 @@ public:
     void DoIndMaskCD();
     // "Current Shuffle" shows the name of the shuffle the settings record makes current.
     void ShowCurrentShuffle();
+
+    // The rounds of the record for ParseRounds while the user has not typed into the rounds box
+    // (kept as they are while the box shows them); none once the user has.
+    std::optional<double> UntypedRounds() const;
 
     // A number the user typed into a spinner: set as any change of the spinner is, or, outside
     // the spinner's range, refused with a message that names the range (false; the spinner

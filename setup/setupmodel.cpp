@@ -39,6 +39,7 @@ Control& SetupModel::add(Control c)
     if (c.kind == CtlKind::Grid) {
         c.cells.assign(static_cast<size_t>(c.rows * c.cols), "");
         c.cellCheck.assign(static_cast<size_t>(c.rows * c.cols), 0);
+        c.cellTyped.assign(static_cast<size_t>(c.rows * c.cols), 0);
     }
     auto [it, fresh] = controls_.insert_or_assign(key, std::move(c));
     if (fresh)
@@ -198,9 +199,14 @@ bool SetupModel::setListIndex(const std::string& name, int index, int li)
 
 const std::string& SetupModel::text(const std::string& name, int index) const { return get(name, index).text; }
 
-void SetupModel::setText(const std::string& name, int index, const std::string& t)
+void SetupModel::setText(const std::string& name, int index, const std::string& t) { putText(name, index, t, false); }
+
+void SetupModel::typeText(const std::string& name, int index, const std::string& t) { putText(name, index, t, true); }
+
+void SetupModel::putText(const std::string& name, int index, const std::string& t, bool typed)
 {
     Control& c = mut(name, index);
+    c.typed = typed;
     // A text from a file or pasted into a box shows, and is stored back, with its control
     // characters (a word processor's vertical tab or page break) as blanks; a text box holds one
     // line, so a pasted tab or line break is a blank too, as in every name box.
@@ -249,6 +255,7 @@ void SetupModel::setRows(const std::string& name, int rows)
     c.rows = rows;
     c.cells.resize(static_cast<size_t>(rows * c.cols));
     c.cellCheck.resize(static_cast<size_t>(rows * c.cols), 0);
+    c.cellTyped.resize(static_cast<size_t>(rows * c.cols), 0);
     notify(name);
 }
 
@@ -258,6 +265,7 @@ void SetupModel::setCols(const std::string& name, int cols)
     c.cols = cols < 0 ? 0 : cols;
     c.cells.assign(static_cast<size_t>(c.rows * c.cols), "");
     c.cellCheck.assign(static_cast<size_t>(c.rows * c.cols), 0);
+    c.cellTyped.assign(static_cast<size_t>(c.rows * c.cols), 0);
     notify(name);
 }
 
@@ -271,10 +279,30 @@ std::string SetupModel::cell(const std::string& name, int row, int col) const
 
 void SetupModel::setCell(const std::string& name, int row, int col, const std::string& t)
 {
+    putCell(name, row, col, t, false);
+}
+
+void SetupModel::typeCell(const std::string& name, int row, int col, const std::string& t)
+{
+    putCell(name, row, col, t, true);
+}
+
+bool SetupModel::cellTyped(const std::string& name, int row, int col) const
+{
+    const Control& c = get(name);
+    if (row < 0 || col < 0 || row >= c.rows || col >= c.cols)
+        return false;
+    return c.cellTyped[static_cast<size_t>(row * c.cols + col)] != 0;
+}
+
+void SetupModel::putCell(const std::string& name, int row, int col, const std::string& t, bool typed)
+{
     Control& c = mut(name, -1);
     if (row < 0 || col < 0 || row >= c.rows || col >= c.cols)
         return;
-    std::string& v = c.cells[static_cast<size_t>(row * c.cols + col)];
+    const size_t at = static_cast<size_t>(row * c.cols + col);
+    c.cellTyped[at] = typed ? 1 : 0;
+    std::string& v = c.cells[at];
     if (v != t) {
         v = t;
         notify(name);

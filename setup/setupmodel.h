@@ -33,6 +33,11 @@ struct Control {
     int rows = 0, cols = 0;           // Grid
     std::vector<std::string> cells;   // Grid, row-major
     std::vector<int> cellCheck;       // Grid check-box state per cell: 0 none, 1 checked, 2 unchecked
+    // Typed into by the user since the program last set it (a text box; a grid's cells, row-major).
+    // A box the pages fill from a record may show its value with fewer digits than the record
+    // holds; one the user typed into stores what it reads, even the very text it showed.
+    bool typed = false;
+    std::vector<char> cellTyped;
     bool visible = true, enabled = true;
     std::string toolTip; // why a disabled button cannot be used
 };
@@ -91,10 +96,15 @@ public:
     int listIndex(const std::string& name, int index = -1) const;
     bool setListIndex(const std::string& name, int index, int listIndex);
 
-    // Text boxes and panel captions.
+    // Text boxes and panel captions. setText is the program's: the box is no longer typed into.
+    // typeText is what the user types (the view's edits); the box counts as typed into until the
+    // program sets it again.
     const std::string& text(const std::string& name, int index = -1) const;
     void setText(const std::string& name, int index, const std::string& t);
     void setText(const std::string& name, const std::string& t) { setText(name, -1, t); }
+    void typeText(const std::string& name, int index, const std::string& t);
+    void typeText(const std::string& name, const std::string& t) { typeText(name, -1, t); }
+    bool typed(const std::string& name, int index = -1) const { return get(name, index).typed; }
 
     void setVisible(const std::string& name, int index, bool v);
     void setEnabled(const std::string& name, int index, bool v);
@@ -108,7 +118,10 @@ public:
     // A new column count clears every cell.
     void setCols(const std::string& name, int cols);
     std::string cell(const std::string& name, int row, int col) const;
+    // As setText and typeText, for one cell.
     void setCell(const std::string& name, int row, int col, const std::string& t);
+    void typeCell(const std::string& name, int row, int col, const std::string& t);
+    bool cellTyped(const std::string& name, int row, int col) const;
     int cellCheck(const std::string& name, int row, int col) const;
     void setCellCheck(const std::string& name, int row, int col, int state);
 
@@ -126,6 +139,8 @@ public:
 
 private:
     Control& mut(const std::string& name, int index);
+    void putText(const std::string& name, int index, const std::string& t, bool typed);
+    void putCell(const std::string& name, int row, int col, const std::string& t, bool typed);
     std::map<std::string, Control> controls_;
     std::vector<std::string> order_;
     std::map<std::string, Handler> handlers_;

@@ -511,7 +511,7 @@ QWidget* SetupPages::makeWidget(const Control& c)
             e->setMaxLength(c.maxLength);
         e->setFixedWidth(TextWidth(c));
         connect(e, &QLineEdit::textEdited, this, [this, name, index](const QString& t) {
-            model_.setText(name, index, t.toStdString());
+            model_.typeText(name, index, t.toStdString());
         });
         // The session and heat boxes take digits only.
         if (name == "SessText")
@@ -585,6 +585,14 @@ QWidget* SetupPages::makeWidget(const Control& c)
             gridEdited(name, item->row(), item->column(), item->text(),
                        (item->flags() & Qt::ItemIsUserCheckable) != 0, item->checkState() == Qt::Checked);
         });
+        // A cell typed over with the text it shows changes no item, yet the user typed it: it
+        // stores what it reads, not the value it was filled from.
+        connect(t->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this, name, t](QWidget* editor) {
+            const auto* line = qobject_cast<QLineEdit*>(editor);
+            const QModelIndex at = t->indexAt(editor->geometry().center());
+            if (line && at.isValid() && model_.cell(name, at.row(), at.column()) == line->text().toStdString())
+                model_.typeCell(name, at.row(), at.column(), line->text().toStdString());
+        });
         w = t;
         break;
     }
@@ -645,7 +653,7 @@ void SetupPages::gridEdited(const std::string& name, int row, int col, const QSt
         sync(name); // refused: the cell shows what it held
         return;
     }
-    model_.setCell(name, row, col, value);
+    model_.typeCell(name, row, col, value);
     if (value != text.toStdString())
         sync(name); // the check rewrote the entry
 }

@@ -477,7 +477,7 @@ bool RunStarter::cmdsim_click()
     }
     BlockPlan plan;
     if (!indexGen) {
-        RoundsParse rounds = ParseRounds(m.text("Text2"), P.currency(2850));
+        RoundsParse rounds = ParseRounds(m.text("Text2"), form_.UntypedRounds());
         m.setText("Text2", rounds.text);
         P.setCurrency(2850, rounds.rounds);
         if (!rounds.note.empty() && form_.context().showMessage)

@@ -17,7 +17,6 @@
 #include "archive/operations.h"
 #include "archive/widgets/archivecommands.h"
 #include "archive/widgets/archivetree.h"
-#include "base/cnum.h"
 #include "base/datafolder.h"
 #include "base/text1252.h"
 #include "platform/dialogs.h"
@@ -582,8 +581,8 @@ void frmArchivePage::cmdext_Click()
         return;
     }
     st.Results->Result004 = extendRounds_;
-    if (ports_.setRoundsText)
-        ports_.setRoundsText(CFormat("%.0f", st.SimParam.Rounds()));
+    if (ports_.showRounds)
+        ports_.showRounds(st.SimParam.Rounds());
     st.ResultsPath = ResolveInFolder(st.DataFolder, "zrsimout.dat");
     st.UserSettings.setBatchIndex(1);
     st.UserSettings.setExternalRun(0);

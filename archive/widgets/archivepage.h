@@ -38,8 +38,8 @@ struct ArchivePagePorts {
     // The finishing steps of a command.
     std::function<void()> finish;
     std::function<void()> doactivate;
-    // The rounds box of the set-up pages.
-    std::function<void(const std::string& text)> setRoundsText;
+    // Shows `rounds` in the rounds box of the set-up pages, in millions as the box shows them.
+    std::function<void(double rounds)> showRounds;
 };
 
 class frmArchivePage : public QWidget {

@@ -232,6 +232,25 @@ TEST_F(EarlierFiles, TheArchivedRunIsShownExportedLoadedAndExtended)
     EXPECT_EQ(State().SimParam.BurnCards(), 0);
 }
 
+// Extend puts the archived run's rounds into the rounds box as the box shows them, in millions,
+// and the run goes on with them: no word about the box, nothing past the most a run plays.
+TEST_F(EarlierFiles, ExtendPutsTheRunsRoundsIntoTheBoxInMillions)
+{
+    Library("new", "Simple Sample Configuration", "Work");
+    std::string shownAtLaunch;
+    const auto launch = Entries().cmdsim_click;
+    Entries().cmdsim_click = [&, launch] {
+        shownAtLaunch = Find<QLineEdit>("Text2")->text().toStdString();
+        launch();
+    };
+    OnRun("sl1.SZP", "Extend");
+    EXPECT_EQ(shownAtLaunch, "5");
+    EXPECT_EQ(Said().find("Rounds (Millions)"), std::string::npos) << Said();
+    EXPECT_EQ(runs, 1) << Said();
+    EXPECT_EQ(State().SimParam.Rounds(), 5'000'000);
+    EXPECT_EQ(Find<QLineEdit>("Text2")->text(), QStringLiteral("5"));
+}
+
 // A batch of it passes the batch's checks and starts; the notice comes when the entry is read.
 TEST_F(EarlierFiles, ABatchEntryRuns)
 {

@@ -163,7 +163,7 @@ protected:
         p.configOpen = [this] { return configOpen; };
         p.setConfigOpen = [this](int16_t v) { configOpen = v; };
         p.startCommand = [this](const std::string&, const std::string& name) { started.push_back(name); };
-        p.setRoundsText = [this](const std::string& text) { roundsText = text; };
+        p.showRounds = [this](double r) { rounds = r; };
         page = std::make_unique<frmArchivePage>(std::move(p));
     }
     void TearDown() override
@@ -178,7 +178,7 @@ protected:
     std::string unchecked;
     int16_t configOpen = 0;
     std::vector<std::string> started;
-    std::string roundsText;
+    double rounds = 0;
 };
 
 TEST_F(StartPageTest, FindAndExitSwitchArchiveMode)
@@ -468,7 +468,7 @@ TEST_F(StartPageTest, LoadPutsTheArchivedConfigurationInPlace)
     EXPECT_EQ(configOpen, 0);
     EXPECT_EQ(State().Results->Result010(0), 0);
     EXPECT_EQ(State().ResultsPath, dir / "zrsimout.dat");
-    EXPECT_EQ(roundsText, "9000000"); // the archived run's requested rounds
+    EXPECT_EQ(rounds, 9'000'000); // the archived run's requested rounds
 }
 
 } // namespace

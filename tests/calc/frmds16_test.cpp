@@ -230,6 +230,13 @@ TEST_F(CalcWindow, EveryLocaleReadsItsOwnAnswersBackAsInputs)
         w->ToolClick("Risk");
         w->cmdinit_Click();
         answer(5);
+        // A decimal typed with a point before a group that can be no thousands ("0.215") is the
+        // decimal it looks like, under a decimal-comma locale too.
+        w->ToolClick("Goal");
+        w->Text1[2]->setText(QStringLiteral("0.215"));
+        w->Text1[3]->setText(QString::fromStdString(BoxText("27.79")));
+        w->cmdinit_Click();
+        answer(0);
         figures.push_back(got);
 
         w->Text1[2]->setText(QStringLiteral("2,1,5"));

@@ -141,6 +141,11 @@ TEST(RowNumber, TakesTheLocalesOwnFormAndAPoint)
         {"de_DE.UTF-8", "1.2.3", none},     {"de_DE.UTF-8", "12.34,5", none},   {"fr_FR.UTF-8", "2,15", 2.15},
         {"fr_FR.UTF-8", "2.15", 2.15},      {"fr_FR.UTF-8", "1\xE2\x80\xAF" "234", 1234},
         {"fr_FR.UTF-8", "1\xE2\x80\xAF" "234,5", 1234.5}, {"fr_FR.UTF-8", "2,1x", none},
+        // No number begins with a group "0": a point after a leading 0 is a decimal point, a comma
+        // after one no group separator.
+        {"de_DE.UTF-8", "0.125", 0.125},    {"de_DE.UTF-8", "0.015", 0.015},    {"de_DE.UTF-8", "-0.500", -0.5},
+        {"de_DE.UTF-8", "12.345", 12345},   {"de_DE.UTF-8", "0.125,5", none},   {"C.UTF-8", "0,125", none},
+        {"C.UTF-8", "-0,500", none},        {"fr_FR.UTF-8", "0.125", 0.125},
     };
     for (const auto& c : cases) {
         kel::test::UserLocale under(c.locale);

@@ -417,8 +417,9 @@ TEST_F(ConfigFilesTest, BurnCardsBelowNoneAreReadAsNoneAndTold)
 // The shuffle point and the burn cards are read as the Setup page can hold them for the shoe's
 // decks, each change told by the field's name: a shuffle point past the shoe's cards becomes the
 // shoe's last card, burn cards past those dealt before the shuffle point become as many as are,
-// and burn cards not below a shuffle point the shoe is dealt to come just below it. With a shuffle
-// point of 0 (the whole shoe dealt) or a fixed number of rounds per shoe they stay.
+// and burn cards not below a shuffle point the shoe is dealt to come just below it (burn cards
+// past both limits are told once). With a shuffle point of 0 (the whole shoe dealt) or a fixed
+// number of rounds per shoe they stay.
 TEST_F(ConfigFilesTest, ShufflePointAndBurnCardsAreReadAsThePageHoldsThemAndTold)
 {
     const fs::path shipped = fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped";
@@ -442,9 +443,11 @@ TEST_F(ConfigFilesTest, ShufflePointAndBurnCardsAreReadAsThePageHoldsThemAndTold
                 "the 1 card dealt before the shuffle point; it is now 1."},
         {6, 78, 100, 78, 77, lead + "Burn Cards was 100, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77."},
         {6, 78, 234, 78, 77, lead + "Burn Cards was 234, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77."},
-        {1, 20, 40, 20, 19,
-         lead + "Burn Cards was 40, more than the 32 cards dealt before the shuffle point; it is now 32. Burn Cards was "
-                "32, not fewer than the 20 cards of Shuffle Point/Cards; it is now 19."},
+        // Past both limits: told once, from the number the file held, by the limit that decided.
+        {1, 20, 40, 20, 19, lead + "Burn Cards was 40, not fewer than the 20 cards of Shuffle Point/Cards; it is now 19."},
+        {6, 78, 300, 78, 77, lead + "Burn Cards was 300, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77."},
+        {1, 40, 50, 40, 12,
+         lead + "Burn Cards was 50, more than the 12 cards dealt before the shuffle point; it is now 12."},
         {6, 78, 77, 78, 77, ""},
         {6, 0, 300, 0, 300, ""},
         {6, 78, 100, 78, 100, "", 5},

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -363,6 +364,77 @@ TEST(SetupView, DecimalsTypedInTheUsersLocaleAreSavedAndShownAgain)
         v.env.form.SaveConfig();
         EXPECT_EQ(v.env.messages, std::vector<std::string>{"Number of hands is not numeric"});
         EXPECT_FALSE(std::filesystem::exists(v.env.file(".zra")));
+    }
+}
+
+// A box may show a stored number with fewer digits than it holds (a Ratio of 1.25 shows "1.2",
+// rounds of 12,345,678 "12.345678", a hand of 2, 0, 4 "2,4"). Left alone it keeps the stored number
+// through a save; typed over, even with the very text it shows, it stores what it reads.
+TEST(SetupView, ABoxTypedOverWithTheTextItShowsStoresWhatItReads)
+{
+    for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        kel::test::UserLocale under(locale);
+        View v(std::string("view-retyped-") + locale, [](SimParamRecord& p) {
+            p.setF32(4451, 1.25f);
+            p.setCurrency(2850, 12345678);
+            for (size_t j = 0; j < 5; ++j)
+                p.setI16(5197 + 36 * j, 0, std::array<int16_t, 5>{2, 0, 4, 0, 0}[j]);
+        });
+        v.pages->show();
+        v.pages->pageTabs()->setCurrentIndex(kIndexesPage);
+        QApplication::processEvents();
+        auto* ratio = v.find<QLineEdit>("Text5");
+        auto* rounds = v.find<QLineEdit>("Text2");
+        auto* hands = v.find<QTableWidget>("GCD");
+        ASSERT_EQ(ratio->text().toStdString(), BoxText("1.2"));
+        ASSERT_EQ(rounds->text().toStdString(), BoxText("12.345678"));
+        ASSERT_EQ(hands->item(1, 1)->text(), QStringLiteral("2,4"));
+        auto saved = [&] {
+            v.env.messages.clear();
+            v.env.form.SaveConfig();
+            EXPECT_TRUE(v.env.messages.empty()) << v.env.messages.front();
+            SimParamRecord onDisk;
+            EXPECT_TRUE(ReadRecord(v.env.file(".zra"), 1, onDisk));
+            return onDisk;
+        };
+        auto cards = [](const SimParamRecord& p) {
+            std::array<int16_t, 5> c{};
+            for (size_t j = 0; j < 5; ++j)
+                c[j] = p.i16(5197 + 36 * j, 0);
+            return c;
+        };
+
+        // Untouched, saved and filled again: the stored numbers stay.
+        for (int round = 0; round < 2; ++round) {
+            const SimParamRecord p = saved();
+            EXPECT_EQ(p.f32(4451), 1.25f);
+            EXPECT_EQ(p.currency(2850), 12345678.0);
+            EXPECT_EQ(cards(p), (std::array<int16_t, 5>{2, 0, 4, 0, 0}));
+            v.env.form.getcfg();
+        }
+
+        // Typed over with what they show.
+        for (QLineEdit* box : {ratio, rounds}) {
+            const QString shown = box->text();
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(box, shown);
+            ASSERT_EQ(box->text(), shown);
+        }
+        hands->setCurrentCell(1, 1);
+        hands->editItem(hands->item(1, 1));
+        auto* editor = hands->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("2,4"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents(); // the grid takes the edit when the editor closes
+        ASSERT_EQ(hands->item(1, 1)->text(), QStringLiteral("2,4"));
+        const SimParamRecord p = saved();
+        EXPECT_EQ(p.f32(4451), 1.2f);
+        EXPECT_EQ(p.currency(2850), 12345700.0); // 12.345678 read as currency: four decimals
+        EXPECT_EQ(cards(p), (std::array<int16_t, 5>{2, 4, 0, 0, 0}));
     }
 }
 

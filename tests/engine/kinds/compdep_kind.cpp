@@ -1,8 +1,9 @@
 // Composition-dependent plays through the engine of one build kind (this file is compiled once per
 // kind that plays rounds): a copy of the complete basic strategy whose hard- and soft-double cells
 // say "never", with list entries against a ten. A hand an entry names plays as the entry says;
-// every other hand of a total an entry marks plays as its cell says: two-card 5s and 11s, a 2,2
-// that draws to a marked total, and hit/stand on an 11.
+// every other hand of a total an entry marks plays as its cell says: two-card 5s and 11s, and
+// hit/stand on an 11. A 2,2 that draws to a marked total doubles as the cell of its first two
+// cards (hard 4) says, not as the cell of the total it drew to.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -88,8 +89,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    // The copy: every double cell "never" but the hard totals 5..11 against a ten, which take
-    // `hardTen`; then the entries.
+    // The copy: every double cell "never" (hard 4 against a ten too) but the hard totals 5..11
+    // against a ten, which take `hardTen`; then the entries.
     void WriteCopy(int16_t hardTen, const std::vector<Entry>& entries)
     {
         StrategyRecord s = strategy;
@@ -254,6 +255,14 @@ TEST_F(CompDepKind, ListedHandsFollowTheirEntryAndOtherHandsTheirCell)
          {{kDoubleLane, {4, 3, 0}, kEntryAlways}},
          3,
          {{{4, 10, 3, 7, 10, 10}, 1, 0}, {{2, 10, 2, 7, 3, 10, 10}, 0, 0}}},
+        // The cells of 4 and 7 differ: every hard 5..11 against a ten doubles, hard 4 never. The
+        // two-card 7s double (4,3 by its entry, 5,2 by the cell of 7); the 2,2 that draws a 3 to
+        // 7 reads the row of its first two cards, 4, and hits on to 17.
+        {"three-card doubles read the first two cards' row",
+         play::kAlways,
+         {{kDoubleLane, {4, 3, 0}, kEntryAlways}},
+         3,
+         {{{4, 10, 3, 7, 10, 10}, 1, 0}, {{5, 10, 2, 7, 10, 10}, 1, 0}, {{2, 10, 2, 7, 3, 10, 10}, 0, 0}}},
         // Hit/stand: an entry standing on 5,6 marks every 11, a three-card entry turns the
         // three-card list on. The other 11s hit as the cell says, on two cards and on three.
         {"hit/stand on 11",
