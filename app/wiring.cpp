@@ -42,6 +42,7 @@
 #include "ui/simwindows.h"
 #include "ui/widgets.h"
 #include "records/configfiles.h"
+#include "records/keptfiles.h"
 #include "platform/dialogs.h"
 #include "index/indexplan.h"
 #include "index/window/frmind.h"
@@ -119,11 +120,17 @@ private:
     void StartSim();
     // "Start Gen": the index generator over the configuration in the set-up pages.
     void StartGen();
+    // The configuration `name` has been saved: outside a set, a batch and an index generation,
+    // what one of them kept of it to put back at a next start (its files could not be written
+    // back) no longer goes back over what the user saved.
+    void Saved(const std::string& name);
     // The set-up window's launch of a run (every run starts here). A refused one (its message
     // shown) ends a MultiSim set as far as it went, and a batch. False when refused.
     bool Launch();
 
     frmsim& w_;
+    // An index generation is under way (Start Gen has not returned).
+    bool generating_ = false;
     std::unique_ptr<setup::SetupForm> form_;
     // The page logic works on the form: it goes before the form does.
     std::unique_ptr<setup::PageLogic> logic_;
@@ -158,6 +165,7 @@ void SetupHost::Install()
                             [this](const std::string& text) { ShowMessage(text, &w_); }};
     form_ = std::make_unique<setup::SetupForm>(std::move(ctx));
     form_->hooks().commandBar = [this](bool copyEnabled, bool multiEnabled) { CommandBar(copyEnabled, multiEnabled); };
+    form_->hooks().saved = [this](const std::string& name) { Saved(name); };
     setup::PageLogicHooks logicHooks;
     logicHooks.simTypeTools = [this](const setup::SimTypeTools& tools) { SimTypeTools(tools); };
     logicHooks.yield = [] { QCoreApplication::processEvents(); };
@@ -435,7 +443,20 @@ void SetupHost::StartGen()
         const SimParamRecord& p = State().SimParam;
         return setup::BurnCardsRefusal(p, setup::SeatTabsOf(setup::kSimStandard, p.Players()));
     };
+    generating_ = true;
     StartIndexGenerator(ctx, hooks);
+    generating_ = false;
+}
+
+void SetupHost::Saved(const std::string& name)
+{
+    const setup::JobChain& jobs = w_.Jobs();
+    if (generating_ || jobs.FilesKept() || jobs.BatchFilesKept())
+        return;
+    if (Status s = DropKeptCopies(State().DataFolder, name); !s)
+        ShowMessage("The configuration \"" + name + "\" was saved, but an earlier copy of it could not be dropped: " +
+                        s.message() + " That copy is put back over it when the program starts again.",
+                    &w_);
 }
 
 // The set-up window's Betting page as the betting window reads and writes it: the seat tab, the

@@ -7,6 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace kel {
 
 namespace {
@@ -137,7 +140,27 @@ Status ReadWholeFile(const fs::path& file, std::string& out)
     return Status::Ok();
 }
 
-Status WriteFileAtomic(const fs::path& file, std::span<const uint8_t> data)
+namespace {
+
+// Makes a rename or removal in `folder` last: a folder that cannot be synced where it lies (some
+// file systems refuse it) is no failure.
+Status syncFolder(const fs::path& folder)
+{
+    const fs::path dir = folder.empty() ? fs::path(".") : folder;
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Status::Error("Cannot sync the folder " + dir.string() + ": " + std::strerror(errno));
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const int why = errno;
+    ::close(fd);
+    if (!synced)
+        return Status::Error("Cannot sync the folder " + dir.string() + ": " + std::strerror(why));
+    return Status::Ok();
+}
+
+// The file is written whole under a temporary name beside it, then given its own name. `durable`:
+// its bytes are on the disk before the rename, and the rename before the return.
+Status writeReplacing(const fs::path& file, std::span<const uint8_t> data, bool durable)
 {
     fs::path tmp = file;
     tmp += ".part";
@@ -147,6 +170,8 @@ Status WriteFileAtomic(const fs::path& file, std::span<const uint8_t> data)
             return Status::Error(describe(file, "Cannot write"));
         bool ok = std::fwrite(data.data(), 1, data.size(), fp) == data.size();
         ok = (std::fflush(fp) == 0) && ok;
+        if (durable)
+            ok = ok && ::fsync(::fileno(fp)) == 0;
         ok = (std::fclose(fp) == 0) && ok;
         if (!ok) {
             std::error_code ec;
@@ -160,7 +185,19 @@ Status WriteFileAtomic(const fs::path& file, std::span<const uint8_t> data)
         fs::remove(tmp, ec);
         return Status::Error("Cannot write " + file.filename().string() + ": " + ec.message());
     }
-    return Status::Ok();
+    return durable ? syncFolder(file.parent_path()) : Status::Ok();
+}
+
+} // namespace
+
+Status WriteFileAtomic(const fs::path& file, std::span<const uint8_t> data)
+{
+    return writeReplacing(file, data, false);
+}
+
+Status WriteFileDurable(const fs::path& file, const std::string& data)
+{
+    return writeReplacing(file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(data.data()), data.size()), true);
 }
 
 Status WriteFileAtomic(const fs::path& file, const std::string& data)

@@ -36,6 +36,10 @@ Status WriteRecord(const fs::path& file, long n, const Rec& rec)
 Status ReadWholeFile(const fs::path& file, std::string& out);
 Status WriteFileAtomic(const fs::path& file, std::span<const uint8_t> data);
 Status WriteFileAtomic(const fs::path& file, const std::string& data);
+// The same, for a file that must outlast a power cut as soon as the call returns: its bytes reach
+// the disk before it replaces the old file, and the replacing before the return. Slower; only for
+// the few files whose loss would lose the user's work.
+Status WriteFileDurable(const fs::path& file, const std::string& data);
 
 // A record file kept open for the life of its owner (the settings file stays open while the
 // program runs). Closing happens in the destructor.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 #include <system_error>
 #include <vector>
 
@@ -27,9 +29,9 @@ std::string configBaseName(std::string_view name)
     return IsBareName(trimmed) ? trimmed : std::string();
 }
 
-std::string cutShort(const fs::path& file, uintmax_t size, size_t length)
+std::string cutShort(const std::string& file, uintmax_t size, size_t length)
 {
-    return "its file " + file.filename().string() + " is cut short: " + std::to_string(size) + " of " + std::to_string(length) +
+    return "its file " + file + " is cut short: " + std::to_string(size) + " of " + std::to_string(length) +
            " bytes";
 }
 
@@ -75,6 +77,78 @@ bool UpgradePayoffScale(SimParamRecord& param)
     return true;
 }
 
+namespace {
+
+// One file of a configuration as it is read for use: its name (for messages), its size (0 when it
+// is missing or empty) and the reading of its record 1.
+struct ConfigFileView {
+    std::string name;
+    bool exists = false;
+    uintmax_t size = 0;
+    std::function<Status(std::span<uint8_t>)> readFirst;
+};
+
+// The common part of ReadConfigRecords: both files' lengths and fields checked before anything is
+// taken into the records.
+ConfigReadResult takeConfigRecords(const std::string& base, const ConfigFileView& zra, const ConfigFileView& cfa,
+                                   SimParamRecord& param, SimSetupRecord& setup)
+{
+    ConfigReadResult result;
+    SimParamRecord newParam;
+    if (zra.size > 0 && zra.size < SimParamRecord::kLength)
+        return damaged(result, base, cutShort(zra.name, zra.size, SimParamRecord::kLength));
+
+    // No .cfa, or an empty one: the seats in memory stay.
+    std::optional<SimSetupRecord> newSetup;
+    if (cfa.size > 0 && cfa.size < SimSetupRecord::kLength)
+        return damaged(result, base, cutShort(cfa.name, cfa.size, SimSetupRecord::kLength));
+    // Both files are written together, so seats without their .zra record are a configuration
+    // that lost it, not a new one: opened as zeros it would run and be saved as zeros.
+    if (zra.size == 0 && cfa.size > 0)
+        return damaged(result, base, "its file " + zra.name + (zra.exists ? " is empty" : " is missing"));
+    if (zra.size > 0 && !zra.readFirst(newParam.raw()))
+        return result;
+    if (cfa.size > 0) {
+        newSetup.emplace();
+        if (Status s = cfa.readFirst(newSetup->raw()); !s) {
+            result.status = s;
+            return result;
+        }
+    }
+    // Every field as the files hold it, before anything of them is used.
+    if (const std::string why = ConfigFieldDamage(newParam, zra.size > 0, newSetup ? &*newSetup : nullptr); !why.empty())
+        return damaged(result, base, why);
+    // A configuration is known by its files' name: a pair copied under a new name is that
+    // configuration, whatever name its seat file still carries (one that differs in letter case
+    // only is the same name, as file names are).
+    if (newSetup && !EqualsNoCase(TrimField(newSetup->ConfigName()), base))
+        newSetup->setConfigName(base);
+
+    param = newParam;
+    UpgradePayoffScale(param);
+    if (result.paramRead = zra.size > 0; result.paramRead)
+        result.changed = PlayableRangeNotice("The configuration \"" + base + "\"", BringIntoPlayableRange(param));
+    if (newSetup)
+        setup = *newSetup;
+    result.opened = true;
+    result.setupRead = newSetup.has_value();
+    return result;
+}
+
+// A kept file's bytes as one of the configuration's files.
+ConfigFileView keptFileView(const std::string& name, const std::optional<std::string>& bytes)
+{
+    ConfigFileView view{name, bytes.has_value(), bytes ? bytes->size() : 0, {}};
+    view.readFirst = [&bytes](std::span<uint8_t> out) {
+        std::fill(out.begin(), out.end(), uint8_t{0});
+        std::copy_n(bytes->begin(), std::min(out.size(), bytes->size()), out.begin());
+        return Status::Ok();
+    };
+    return view;
+}
+
+} // namespace
+
 ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view name,
                                    SimParamRecord& param, SimSetupRecord& setup)
 {
@@ -85,60 +159,34 @@ ConfigReadResult ReadConfigRecords(const fs::path& dataFolder, std::string_view 
 
     // A configuration whose .zra is missing opens as a new record of zeros; the file appears at
     // the next save, never as a side effect of reading.
-    fs::path zra = ResolveInFolder(dataFolder, base + kConfigParamExt);
+    const fs::path zraPath = ResolveInFolder(dataFolder, base + kConfigParamExt);
     std::error_code ec;
-    bool zraExists = fs::exists(zra, ec);
+    ConfigFileView zra{zraPath.filename().string(), fs::exists(zraPath, ec), 0, {}};
     if (ec)
         return result;
-    const uintmax_t zraSize = zraExists ? fs::file_size(zra, ec) : 0;
+    zra.size = zra.exists ? fs::file_size(zraPath, ec) : 0;
     if (ec)
         return result;
-    SimParamRecord newParam;
-    if (zraSize > 0 && zraSize < SimParamRecord::kLength)
-        return damaged(result, base, cutShort(zra, zraSize, SimParamRecord::kLength));
+    zra.readFirst = [&zraPath](std::span<uint8_t> out) { return ReadRecord(zraPath, out.size(), 1, out); };
 
-    // No .cfa, or an empty one: the seats in memory stay.
-    fs::path cfa = ResolveInFolder(dataFolder, base + kConfigSetupExt);
-    std::optional<SimSetupRecord> newSetup;
-    const bool cfaExists = fs::exists(cfa, ec);
-    const uintmax_t cfaSize = cfaExists ? fs::file_size(cfa, ec) : 0;
+    const fs::path cfaPath = ResolveInFolder(dataFolder, base + kConfigSetupExt);
+    ConfigFileView cfa{cfaPath.filename().string(), fs::exists(cfaPath, ec), 0, {}};
+    cfa.size = cfa.exists ? fs::file_size(cfaPath, ec) : 0;
     if (ec) {
-        result.status = Status::Error("Cannot read " + cfa.filename().string());
+        result.status = Status::Error("Cannot read " + cfa.name);
         return result;
     }
-    if (cfaSize > 0 && cfaSize < SimSetupRecord::kLength)
-        return damaged(result, base, cutShort(cfa, cfaSize, SimSetupRecord::kLength));
-    // Both files are written together, so seats without their .zra record are a configuration
-    // that lost it, not a new one: opened as zeros it would run and be saved as zeros.
-    if (zraSize == 0 && cfaSize > 0)
-        return damaged(result, base, "its file " + zra.filename().string() + (zraExists ? " is empty" : " is missing"));
-    if (zraSize > 0 && !ReadRecord(zra, 1, newParam))
-        return result;
-    if (cfaSize > 0) {
-        newSetup.emplace();
-        if (Status s = ReadRecord(cfa, 1, *newSetup); !s) {
-            result.status = s;
-            return result;
-        }
-    }
-    // Every field as the files hold it, before anything of them is used.
-    if (const std::string why = ConfigFieldDamage(newParam, zraSize > 0, newSetup ? &*newSetup : nullptr); !why.empty())
-        return damaged(result, base, why);
-    // A configuration is known by its files' name: a pair copied under a new name is that
-    // configuration, whatever name its seat file still carries (one that differs in letter case
-    // only is the same name, as file names are).
-    if (newSetup && !EqualsNoCase(TrimField(newSetup->ConfigName()), base))
-        newSetup->setConfigName(base);
+    cfa.readFirst = [&cfaPath](std::span<uint8_t> out) { return ReadRecord(cfaPath, out.size(), 1, out); };
+    return takeConfigRecords(base, zra, cfa, param, setup);
+}
 
-    param = newParam;
-    UpgradePayoffScale(param);
-    if (result.paramRead = zraSize > 0; result.paramRead)
-        result.changed = PlayableRangeNotice("The configuration \"" + base + "\"", BringIntoPlayableRange(param));
-    if (newSetup)
-        setup = *newSetup;
-    result.opened = true;
-    result.setupRead = newSetup.has_value();
-    return result;
+ConfigReadResult ReadConfigRecords(const ConfigFilesCopy& copy, SimParamRecord& param, SimSetupRecord& setup)
+{
+    const std::string base = configBaseName(copy.name);
+    if (base.empty())
+        return {};
+    return takeConfigRecords(base, keptFileView(base + kConfigParamExt, copy.zra),
+                             keptFileView(base + kConfigSetupExt, copy.cfa), param, setup);
 }
 
 namespace {
@@ -370,11 +418,11 @@ Status PutBackConfigFiles(const fs::path& dataFolder, const ConfigFilesCopy& cop
     if (base.empty())
         return Status::Error("\"" + TrimField(copy.name) + "\" is not a valid configuration name.");
     // The seat file first, as a save writes them: a .zra is never left beside seats it was not
-    // kept with.
+    // kept with. Each is on the disk before the keeper lets its copy go.
     for (const auto& [ext, bytes] : {std::pair{kConfigSetupExt, &copy.cfa}, std::pair{kConfigParamExt, &copy.zra}}) {
         const fs::path file = ResolveInFolder(dataFolder, base + ext);
         if (*bytes) {
-            if (Status s = WriteFileAtomic(file, **bytes); !s)
+            if (Status s = WriteFileDurable(file, **bytes); !s)
                 return s;
             continue;
         }

@@ -119,6 +119,10 @@ Status KeepConfigFiles(const fs::path& dataFolder, std::string_view name, Config
 // Writes both files back as they were kept, each replaced whole; a file that was missing is
 // removed again.
 Status PutBackConfigFiles(const fs::path& dataFolder, const ConfigFilesCopy& copy);
+// The records a kept copy holds, read as ReadConfigRecords reads the files it was kept from (the
+// same checks, upgrade and range), without the files: the configuration as it was kept, when it
+// cannot be written back.
+ConfigReadResult ReadConfigRecords(const ConfigFilesCopy& copy, SimParamRecord& param, SimSetupRecord& setup);
 
 // The record side of SaveConfig, after the window's StoreConfig and per-seat stores: copies the
 // settings' shuffle number into the configuration and writes both files of settings.SimName.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <cstring>
@@ -86,6 +87,13 @@ const char* KeeperWords(Keeper keeper)
     return "";
 }
 
+std::string Capitalised(std::string words)
+{
+    if (!words.empty())
+        words[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(words[0])));
+    return words;
+}
+
 std::string Names(const std::vector<std::string>& names)
 {
     std::string out;
@@ -123,7 +131,8 @@ Status KeepOnDisk(const fs::path& dataFolder, Keeper keeper, const std::vector<C
         PutBytes(out, copy.zra);
         PutBytes(out, copy.cfa);
     }
-    return WriteFileAtomic(file, out);
+    // On the disk before the set, the batch or the generation writes into what it keeps.
+    return WriteFileDurable(file, out);
 }
 
 Status ReadKeptOnDisk(const fs::path& dataFolder, Keeper keeper, std::vector<ConfigFilesCopy>& copies)
@@ -159,6 +168,24 @@ Status ReadKeptOnDisk(const fs::path& dataFolder, Keeper keeper, std::vector<Con
     return Status::Ok();
 }
 
+Status DropKeptCopies(const fs::path& dataFolder, std::string_view name)
+{
+    for (Keeper keeper : kInnermostFirst) {
+        std::vector<ConfigFilesCopy> copies;
+        // A file that cannot be read is the next start's to tell.
+        if (!ReadKeptOnDisk(dataFolder, keeper, copies) || copies.empty())
+            continue;
+        const auto kept = std::remove_if(copies.begin(), copies.end(),
+                                         [name](const ConfigFilesCopy& c) { return EqualsNoCase(c.name, TrimField(name)); });
+        if (kept == copies.end())
+            continue;
+        copies.erase(kept, copies.end());
+        if (Status s = KeepOnDisk(dataFolder, keeper, copies); !s)
+            return s;
+    }
+    return Status::Ok();
+}
+
 std::string PutBackLeftOnDisk(const fs::path& dataFolder)
 {
     std::string told;
@@ -168,21 +195,24 @@ std::string PutBackLeftOnDisk(const fs::path& dataFolder)
         if (Status s = ReadKeptOnDisk(dataFolder, keeper, copies); !s) {
             // Nothing of it can be put back; kept, it would only be said again at every start.
             (void)KeepOnDisk(dataFolder, keeper, {});
-            say("The program ended before " + std::string(KeeperWords(keeper)) +
-                " had finished, and what it kept to put back cannot be read (" + s.message() +
-                "); its configurations are as it left them.");
+            say(Capitalised(KeeperWords(keeper)) + " had not put back what it kept when the program ended, and what it "
+                "kept cannot be read (" + s.message() + "); its configurations are as it left them.");
             continue;
         }
         if (copies.empty())
             continue;
         std::vector<std::string> back, failed;
+        std::vector<ConfigFilesCopy> notBack;
         for (const ConfigFilesCopy& copy : copies) {
-            if (Status s = PutBackConfigFiles(dataFolder, copy); !s)
+            if (Status s = PutBackConfigFiles(dataFolder, copy); !s) {
                 failed.push_back("\"" + copy.name + "\" (" + s.message() + ")");
-            else if (std::find(back.begin(), back.end(), copy.name) == back.end())
+                notBack.push_back(copy);
+            } else if (std::find(back.begin(), back.end(), copy.name) == back.end())
                 back.push_back(copy.name);
         }
-        std::string sentence = "The program ended before " + std::string(KeeperWords(keeper)) + " had finished";
+        // Ended midway, or ended with its files not written back: either way it had not put them
+        // back when the program ended.
+        std::string sentence = Capitalised(KeeperWords(keeper)) + " had not put back what it kept when the program ended";
         if (!back.empty())
             sentence += (back.size() == 1 ? ": the configuration " : ": the configurations ") + Names(back) +
                         (back.size() == 1 ? " is" : " are") + " back as " + (back.size() == 1 ? "it was" : "they were") +
@@ -194,9 +224,9 @@ std::string PutBackLeftOnDisk(const fs::path& dataFolder)
             sentence += " could not be put back";
         }
         say(sentence + ".");
-        // Kept until every copy is back: the next start tries again.
-        if (failed.empty())
-            (void)KeepOnDisk(dataFolder, keeper, {});
+        // What could not be put back stays kept: the next start tries again, unless the user
+        // saves it first. What is back is no longer kept.
+        (void)KeepOnDisk(dataFolder, keeper, notBack);
     }
     return told;
 }

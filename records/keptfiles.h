@@ -1,11 +1,14 @@
 #pragma once
 // What a MultiSim set, a batch or an index generation must put back when it ends (its
 // configurations' files as they were before it wrote into them), kept on disk as well while it
-// runs: a program that ends before they are put back (a crash, a power cut, a session ended) puts
-// them back at its next start. Each keeper has one file of its own in the data folder, written
-// whole through a temporary file and renamed, so it is either the last one kept or the one before.
+// runs: a program that ends before they are put back (a crash, a power cut, a session ended, or
+// files that could not be written back at the end) puts them back at its next start. Each keeper
+// has one file of its own in the data folder, written whole through a temporary file, synced to
+// the disk and renamed, so it is either the last one kept or the one before, after a power cut
+// too.
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/status.h"
@@ -25,6 +28,12 @@ const char* KeptFileName(Keeper keeper);
 // Keeps `copies` on disk for `keeper`, in place of what it kept before; an empty list removes its
 // file. Fails (nothing changed) when the file cannot be written or removed.
 Status KeepOnDisk(const fs::path& dataFolder, Keeper keeper, const std::vector<ConfigFilesCopy>& copies);
+
+// Removes every copy of configuration `name` from what the keepers hold on disk (a keeper's file
+// goes once it holds none): for a configuration whose files were written since, by a save of the
+// user's that now counts, with no set, batch or generation under way to put it back. A keeper's
+// file that cannot be read is left for the next start. Fails when a file cannot be rewritten.
+Status DropKeptCopies(const fs::path& dataFolder, std::string_view name);
 
 // What `keeper` left on disk: false with the reason when its file cannot be read as one this
 // program wrote. No file is an empty list.

@@ -186,10 +186,18 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
     if (h.filesRefusal)
         if (const std::string no = h.filesRefusal(); !no.empty())
             return refuse(no);
+    // Burn cards not below the shuffle point come down under it (and it is said), as at the start
+    // of every run: before the snapshot, so the generation's runs play them so and they stay so
+    // when the snapshot comes back at the end, on the pages, in the records and in the files.
+    Call(h.doseats);
     Call(h.storeConfig);
+    const bool ra = c.param.RAIndexes() != 0;
+    // The runs the generation launches (the pre-simulation, the automatic simulation) are Standard
+    // runs of these records.
+    const bool preSim = ra && c.param.SkipRAPreSim() == 0;
+    const bool launchesRuns = preSim || c.param.AutoSim() != 0;
     if (Status s = WriteConfigRecords(c.dataFolder, kSnapshot, c.param, c.setup); !s)
         return refuse(s.message());
-    const bool ra = c.param.RAIndexes() != 0;
     if (ra && !(c.param.RiskAversion() >= 1.0f))
         return refuse("Risk Aversion Ratio cannot be under 1.0");
     const bool compDep = c.param.CompDependent() != 0;
@@ -202,7 +210,7 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
         if (const std::string no = h.shoeRefusal(); !no.empty())
             return refuse(no);
     // The risk-averse pre-simulation bets flat with the included strategy.
-    if (ra && c.param.SkipRAPreSim() == 0)
+    if (preSim)
         if (Status s = CheckBetStrategyFile(c.dataFolder, kFlatBetStrategy); !s) {
             std::string why = s.message();
             if (!why.empty() && why.back() != '.')
@@ -211,11 +219,8 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
                           " Check \"Skip RA PreSim\" on the Indexes page, or put the program's own file back, and start "
                           "again.");
         }
-    // The runs the generation launches (the pre-simulation, the automatic simulation) are Standard
-    // runs of these records: burn cards their launch would refuse are refused before anything is
-    // asked.
-    const bool preSim = ra && c.param.SkipRAPreSim() == 0;
-    if ((preSim || c.param.AutoSim() != 0) && h.burnRefusal)
+    // Burn cards the launch of those runs would refuse are refused before anything is asked.
+    if (launchesRuns && h.burnRefusal)
         if (const std::string no = h.burnRefusal(); !no.empty())
             return refuse(no);
     if (c.param.CreateStrategy() != 0 && !compDep) {
@@ -289,8 +294,12 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
             h.launchRun();
         c.autoSimAfter = 0;
         restore();
-        WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup);
     }
+    // The configuration's files hold what memory holds again: the pre-simulation's run left its
+    // whole millions of rounds and its cleared engine switch in them, and the finish's save the
+    // index generator's state.
+    if (Status s = WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup); !s && h.showMessage)
+        h.showMessage(s.message());
     Call(h.getcfg);
     return IndexGenEnd::Done;
 }

@@ -744,8 +744,9 @@ void SetupForm::SaveConfig()
 
     if (!stored)
         return;
-    if (writeRecord(".cfa", S().raw(), SimSetupRecord::kLength))
-        writeRecord(".zra", P().raw(), SimParamRecord::kLength);
+    if (writeRecord(".cfa", S().raw(), SimSetupRecord::kLength) && writeRecord(".zra", P().raw(), SimParamRecord::kLength) &&
+        hooks_.saved)
+        hooks_.saved(TrimField(U().text(kSimName, 50)));
 }
 
 } // namespace kel::setup

@@ -111,13 +111,14 @@ void JobChain::PutBackBatch()
     batchKept_.clear();
     if (kept.empty())
         return;
-    bool back = true;
+    std::vector<ConfigFilesCopy> notBack;
     for (const ConfigFilesCopy& copy : kept)
-        if (ports_.putBack)
-            back = ports_.putBack(copy) && back;
-    // What could not be put back stays on disk for the next start to try again.
-    if (back && ports_.keepOnDisk)
-        (void)ports_.keepOnDisk(Keeper::Batch, {});
+        if (ports_.putBack && !ports_.putBack(copy))
+            notBack.push_back(copy);
+    // What could not be put back stays on disk for the next start to try again, and no more: a
+    // configuration that is back may be saved again before then.
+    if (ports_.keepOnDisk)
+        (void)ports_.keepOnDisk(Keeper::Batch, notBack);
 }
 
 void JobChain::PutBack()

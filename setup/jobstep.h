@@ -42,7 +42,8 @@ struct JobChainPorts {
     std::function<void()> cmdsim_click{};
     // Puts the files of a configuration whose set or batch entry has ended back as they were kept,
     // and, when it is the configuration in memory, reads it again into the records and the set-up
-    // pages. False when the files could not be written (said).
+    // pages. False when the files could not be written (said): the copy then stays on disk for the
+    // next start, unless the configuration is saved before then.
     std::function<bool(const ConfigFilesCopy&)> putBack{};
     // Keeps on disk, until the set or the batch has put them back, the copies it puts back when it
     // ends (an empty list: none left to put back), so that a program ended midway puts them back
@@ -94,6 +95,7 @@ public:
     // after whatever sets its entries ran. Kept on disk too; fails (nothing kept) when they cannot
     // be: the batch must not start then.
     Status BatchStarts(std::vector<ConfigFilesCopy> kept);
+    bool BatchFilesKept() const { return !batchKept_.empty(); }
     // The first run of a MultiSim set of configuration `name` is about to apply its values: the
     // records as they stand are what every run of the set applies its own values to.
     void SetStarts(const std::string& name, const SimParamRecord& param, const SimSetupRecord& setup);

@@ -38,6 +38,8 @@ struct SetupHooks {
     std::function<void(bool copyEnabled, bool multiEnabled)> commandBar;
     // Moves the keyboard focus to a control (by key) in the view.
     std::function<void(const std::string& key)> setFocus;
+    // SaveConfig has written both files of configuration `name`.
+    std::function<void(const std::string& name)> saved;
 };
 
 class SetupForm {

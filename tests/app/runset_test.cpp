@@ -902,8 +902,8 @@ TEST_F(RunSetTest, WhatARunKeptToPutBackGoesBackAtTheStartAfterTheProgramEndedMi
              WaitForTheEnd(3);
              CloseStats();
          },
-         "The program ended before a MultiSim set had finished: the configuration \"Walk\" is back as it was before "
-         "it."},
+         "A MultiSim set had not put back what it kept when the program ended: the configuration \"Walk\" is back as "
+         "it was before it."},
         {"a batch",
          {"Ended A", "Ended B"},
          [&] {
@@ -920,9 +920,9 @@ TEST_F(RunSetTest, WhatARunKeptToPutBackGoesBackAtTheStartAfterTheProgramEndedMi
              WaitForTheBatchToEnd();
              CloseStats();
          },
-         "The program ended before a MultiSim set had finished: the configuration \"Ended A\" is back as it was "
-         "before it.\nThe program ended before a batch had finished: the configurations \"Ended A\" and \"Ended B\" "
-         "are back as they were before it."},
+         "A MultiSim set had not put back what it kept when the program ended: the configuration \"Ended A\" is back "
+         "as it was before it.\nA batch had not put back what it kept when the program ended: the configurations "
+         "\"Ended A\" and \"Ended B\" are back as they were before it."},
         {"an index generation's pre-simulation",
          {"Gen Ended"},
          [&] {
@@ -944,8 +944,8 @@ TEST_F(RunSetTest, WhatARunKeptToPutBackGoesBackAtTheStartAfterTheProgramEndedMi
              Click("SBar", "Start Sim");
              closer.stop();
          },
-         "The program ended before an index generation had finished: the configuration \"Gen Ended\" is back as it "
-         "was before it."},
+         "An index generation had not put back what it kept when the program ended: the configuration \"Gen Ended\" is "
+         "back as it was before it."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1006,6 +1006,99 @@ TEST_F(RunSetTest, WhatARunKeptToPutBackGoesBackAtTheStartAfterTheProgramEndedMi
         PlayOnTheTestEngine();
         SetMessageClock([this] { return clock_ += 10; });
         EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+    }
+}
+
+// A set whose configuration cannot be written back at its end (its seat file cannot be replaced
+// then) says so by name: the configuration is open as the user saved it, its copy stays on disk,
+// and what becomes of it follows what the user does. The user edits and saves it once the file
+// can be written again, and later quits: that save counts, and the next start says nothing and
+// leaves it. The user quits at once: the quit's save writes it as it was kept. The program ends
+// before any save: the next start puts it back and says so.
+TEST_F(RunSetTest, AConfigurationNotPutBackGoesBackAtTheNextStartUnlessTheUserSavesIt)
+{
+    Start();
+    PlayOnTheTestEngine();
+    enum class Then { EditSaveQuit, Quit, EndsMidway };
+    const struct {
+        const char* name;
+        Then then;
+    } cases[] = {{"Unput Saved", Then::EditSaveQuit}, {"Unput Quit", Then::Quit}, {"Unput Ended", Then::EndsMidway}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        NewFromSample(name);
+        PageConfig config;
+        config.point = 100;
+        SetPage(config);
+        ChooseSet({{multisim::kShufflePoint, 26, 78, 52}});
+        Save();
+        const std::string zra = Bytes(dir / (name + ".zra"));
+        SimParamRecord saved;
+        ASSERT_TRUE(ReadRecord(dir / (name + ".zra"), 1, saved).ok());
+        Click("SBar", "Start Sim");
+        WaitForTheEnd(3);
+        if (HasFatalFailure())
+            return;
+        const fs::path blocker = dir / (name + ".cfa.part");
+        fs::create_directories(blocker);
+        dialogs.messages.clear();
+        CloseStats();
+        ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.last();
+        const std::string& said = dialogs.messages[0];
+        EXPECT_EQ(said.rfind("The configuration \"" + name + "\" could not be put back as it was before its runs: Cannot "
+                             "write " + name + ".cfa: ",
+                             0),
+                  0u)
+            << said;
+        const std::string open = " It is open as it was, and is written so when it is saved; should the program end "
+                                 "before then, it is put back when the program starts again.";
+        EXPECT_TRUE(said.size() > open.size() && said.compare(said.size() - open.size(), open.size(), open) == 0) << said;
+        EXPECT_TRUE(State().SimParam == saved);
+        EXPECT_EQ(StartWindowSetupForm()->model().spin(10), 100);
+        EXPECT_TRUE(AnythingKept(dir));
+        EXPECT_NE(Bytes(dir / (name + ".zra")), zra); // the last run's values
+
+        std::string told;
+        SimParamRecord expected = saved;
+        switch (c.then) {
+        case Then::EditSaveQuit: {
+            fs::remove_all(blocker);
+            StartWindowSetupForm()->model().setChecked("optx", 6, !config.h17);
+            Save();
+            EXPECT_FALSE(AnythingKept(dir));
+            ASSERT_TRUE(ReadRecord(dir / (name + ".zra"), 1, expected).ok());
+            EXPECT_EQ(expected.H17() != 0, !config.h17);
+            Click("mnuFile", "exit");
+            Restart();
+            break;
+        }
+        case Then::Quit:
+            Click("mnuFile", "exit");
+            EXPECT_FALSE(AnythingKept(dir));
+            Restart();
+            break;
+        case Then::EndsMidway:
+            fs::remove_all(blocker);
+            NoteTheFolderAsAnEndLeavesIt();
+            StartAgainAfterTheEnd();
+            told = "A MultiSim set had not put back what it kept when the program ended: the configuration \"" + name +
+                   "\" is back as it was before it.";
+            break;
+        }
+        if (HasFatalFailure())
+            return;
+        WireEntries();
+        PlayOnTheTestEngine();
+        EXPECT_EQ(dialogs.messages, told.empty() ? std::vector<std::string>{} : std::vector<std::string>{told});
+        EXPECT_FALSE(AnythingKept(dir));
+        SimParamRecord now;
+        ASSERT_TRUE(ReadRecord(dir / (name + ".zra"), 1, now).ok());
+        EXPECT_TRUE(now == expected);
+        if (c.then != Then::EditSaveQuit) {
+            EXPECT_TRUE(SameBytes(dir / (name + ".zra"), zra));
+        }
+        fs::remove_all(blocker);
     }
 }
 

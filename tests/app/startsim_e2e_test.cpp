@@ -215,6 +215,15 @@ protected:
             entry(modal);
         };
     }
+    // The index window, a stand-in: it writes the strategy it is to create, seat 1's own under the
+    // number the generation chose, as the real one writes the indexes it generates.
+    void StandInIndexWindow()
+    {
+        std::error_code ec;
+        fs::copy_file(StrategyPath(dir, State().SimSetup.PlayStrat(0)), StrategyPath(dir, State().IndexStrategyNumber),
+                      fs::copy_options::overwrite_existing, ec);
+        EXPECT_FALSE(ec) << ec.message();
+    }
     void TypeRounds(const char* millions)
     {
         auto* text2 = Find<QLineEdit>("Text2");
@@ -1466,6 +1475,125 @@ TEST_F(StartSimTest, ARefusedPreSimulationGivesTheConfigurationBackExactly)
     EXPECT_TRUE(cfaAfter == cfaBefore);
     // Nothing is left kept to put back at the next start.
     EXPECT_FALSE(ExistsInFolder(dir, KeptFileName(Keeper::Generation)));
+}
+
+// Start Gen's own runs (the risk-averse pre-simulation, the automatic simulation of the strategy)
+// deal burn cards below the shuffle point as the start of every run has them: Burn Cards 100 on six
+// decks with Shuffle Point/Cards 78 come down to 77, said once, the run plays 77 (in memory and in
+// the file the engine reads), and once the generation has given the configuration back the
+// snapshot, the pages, memory and the file all hold 77, with no run of its own too. Burn Cards 77
+// play as set, unsaid.
+TEST_F(StartSimTest, StartGenRunsDealBurnCardsBelowTheShufflePointToldOnce)
+{
+    Start();
+    setup::SetupForm* form = NewIndexGeneration("Gen Point");
+    ASSERT_NE(form, nullptr);
+    setup::SetupModel& m = form->model();
+    TypeRounds("10");
+    InsuranceIndexAlone(m);
+    ASSERT_TRUE(m.setSpin(0, 6));
+    ASSERT_TRUE(m.setSpin(10, 78));
+    m.setChecked("optCreate", true);
+    m.setText("Text3", "Gen Point");
+    const fs::path zra = dir / "Gen Point.zra";
+    auto burnIn = [](const fs::path& file) {
+        SimParamRecord p;
+        EXPECT_TRUE(ReadRecord(file, 1, p).ok()) << file;
+        return static_cast<int>(p.BurnCards());
+    };
+    struct Played {
+        bool preSim;
+        int memory, file;
+    };
+    std::vector<Played> played;
+    Entries().frmsimout = [&](bool) {
+        played.push_back({State().IndexGenRun == -1, State().SimParam.BurnCards(), burnIn(zra)});
+        State().SimRunning = 0;
+    };
+    Entries().frmInd = [this] { StandInIndexWindow(); };
+    const std::string told = "Burn Cards was 100, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77.";
+    const struct {
+        const char* what;
+        int option; // RA Indexes (0) or Auto Sim (7); -1 neither
+        int burn, after;
+        bool said;
+    } cases[] = {
+        {"pre-simulation", 0, 100, 77, true},
+        {"automatic simulation", 7, 100, 77, true},
+        {"pre-simulation, burn cards below the shuffle point", 0, 77, 77, false},
+        {"automatic simulation, burn cards below the shuffle point", 7, 77, 77, false},
+        {"no run of its own", -1, 100, 77, true},
+        {"no run of its own, burn cards below the shuffle point", -1, 77, 77, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.setChecked("optIndOpt", 0, c.option == 0);
+        m.setChecked("optIndOpt", 7, c.option == 7);
+        ASSERT_TRUE(m.setSpin(12, c.burn));
+        form->SaveConfig();
+        played.clear();
+        dialogs.messages.clear();
+        Click("SBar", "Start Sim");
+        EXPECT_EQ(dialogs.messages, c.said ? std::vector<std::string>{told} : std::vector<std::string>{});
+        ASSERT_EQ(played.size(), c.option < 0 ? 0u : 1u) << dialogs.last();
+        for (const Played& p : played) {
+            EXPECT_EQ(p.preSim, c.option == 0);
+            EXPECT_EQ(p.memory, c.after);
+            EXPECT_EQ(p.file, c.after);
+        }
+        EXPECT_EQ(burnIn(dir / "temp.zra"), c.after);
+        EXPECT_EQ(m.spin(12), c.after);
+        EXPECT_EQ(State().SimParam.BurnCards(), c.after);
+        EXPECT_EQ(burnIn(zra), c.after);
+    }
+}
+
+// A risk-averse generation whose pre-simulation ran gives the configuration back in its files as
+// in memory: Rounds of 7,500,000 (not the whole millions the run leaves) and the engine switch a
+// file may hold (which the run clears) are back in the file, with the automatic simulation after it
+// or without; the whole record is memory's, and nothing is left kept to put back.
+TEST_F(StartSimTest, APreSimulationThatRanLeavesTheRoundsAndEngineSwitchInTheFile)
+{
+    Start();
+    setup::SetupForm* form = NewIndexGeneration("RA Rounds");
+    ASSERT_NE(form, nullptr);
+    setup::SetupModel& m = form->model();
+    TypeRounds("7.5");
+    InsuranceIndexAlone(m);
+    m.setChecked("optIndOpt", 0, true); // RA Indexes
+    m.setChecked("optCreate", true);
+    m.setText("Text3", "RA Rounds");
+    const fs::path zra = dir / "RA Rounds.zra";
+    int preSims = 0;
+    Entries().frmsimout = [&](bool) {
+        preSims += State().IndexGenRun == -1;
+        State().SimRunning = 0;
+    };
+    Entries().frmInd = [this] { StandInIndexWindow(); };
+    for (const bool autoSim : {false, true}) {
+        SCOPED_TRACE(autoSim ? "with Auto Sim" : "without Auto Sim");
+        m.setChecked("optIndOpt", 7, autoSim);
+        State().SimParam.setEngineSwitch(-1); // as a file of the configuration may hold it
+        form->SaveConfig();
+        SimParamRecord before;
+        ASSERT_TRUE(ReadRecord(zra, 1, before).ok());
+        ASSERT_EQ(before.Rounds(), 7.5e6);
+        ASSERT_EQ(before.EngineSwitch(), -1);
+        preSims = 0;
+        dialogs.messages.clear();
+        Click("SBar", "Start Sim");
+        ASSERT_EQ(preSims, 1) << dialogs.last();
+        EXPECT_EQ(State().SimParam.Rounds(), 7.5e6);
+        EXPECT_EQ(State().SimParam.EngineSwitch(), -1);
+        SimParamRecord file, snapshot;
+        ASSERT_TRUE(ReadRecord(zra, 1, file).ok());
+        ASSERT_TRUE(ReadRecord(dir / "temp.zra", 1, snapshot).ok());
+        EXPECT_EQ(file.Rounds(), 7.5e6);
+        EXPECT_EQ(file.EngineSwitch(), -1);
+        EXPECT_TRUE(file == State().SimParam);
+        EXPECT_TRUE(file == snapshot);
+        EXPECT_FALSE(ExistsInFolder(dir, KeptFileName(Keeper::Generation)));
+    }
 }
 
 // The generated strategy's automatic simulation refused at its launch (the index window was left

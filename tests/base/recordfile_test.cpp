@@ -122,21 +122,6 @@ TEST(RecordFiles, OpenFileKeepsReadingAndWriting)
     EXPECT_EQ(back.textTrim(0, 10), "settings");
 }
 
-TEST(RecordFiles, AtomicWriteReplacesWholeFile)
-{
-    TempDir d;
-    auto f = d.path / "w.txt";
-    ASSERT_TRUE(WriteFileAtomic(f, std::string("first")).ok());
-    ASSERT_TRUE(WriteFileAtomic(f, std::string("2")).ok());
-    std::string s;
-    ASSERT_TRUE(ReadWholeFile(f, s).ok());
-    EXPECT_EQ(s, "2");
-    EXPECT_FALSE(fs::exists(d.path / "w.txt.part"));
-    EXPECT_FALSE(WriteFileAtomic(d.path / "no" / "dir.txt", std::string("x")).ok());
-    fs::create_directories(d.path / "folder");
-    EXPECT_FALSE(ReadWholeFile(d.path / "folder", s).ok()); // a folder is no file, and no crash
-}
-
 // While it lives, this process may write no file past `bytes`: a write beyond fails as on a
 // full disk (the signal such a write raises is ignored, so the write returns an error).
 class FileSizeLimit {
@@ -161,6 +146,57 @@ private:
     void (*previous_)(int) = nullptr;
     bool ok_ = false;
 };
+
+// Both whole-file writes (the durable one also syncs the file and its folder) replace the file
+// whole and leave no temporary file, and fail into a folder that is not there.
+TEST(RecordFiles, AtomicWriteReplacesWholeFile)
+{
+    const struct {
+        const char* what;
+        Status (*write)(const fs::path&, const std::string&);
+    } writers[] = {{"atomic", &WriteFileAtomic}, {"durable", &WriteFileDurable}};
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.what);
+        TempDir d;
+        auto f = d.path / "w.txt";
+        ASSERT_TRUE(w.write(f, std::string("first")).ok());
+        ASSERT_TRUE(w.write(f, std::string("2")).ok());
+        std::string s;
+        ASSERT_TRUE(ReadWholeFile(f, s).ok());
+        EXPECT_EQ(s, "2");
+        EXPECT_FALSE(fs::exists(d.path / "w.txt.part"));
+        EXPECT_FALSE(w.write(d.path / "no" / "dir.txt", std::string("x")).ok());
+        EXPECT_FALSE(fs::exists(d.path / "no"));
+        fs::create_directories(d.path / "folder");
+        EXPECT_FALSE(ReadWholeFile(d.path / "folder", s).ok()); // a folder is no file, and no crash
+        // A relative name writes into the current folder, which is synced as such.
+        const fs::path here = fs::current_path();
+        fs::current_path(d.path);
+        EXPECT_TRUE(w.write("relative.txt", std::string("here")).ok());
+        fs::current_path(here);
+        ASSERT_TRUE(ReadWholeFile(d.path / "relative.txt", s).ok());
+        EXPECT_EQ(s, "here");
+    }
+}
+
+// A durable write that cannot be written whole (a full disk) leaves the file it would replace as
+// it was, whole, and no temporary file.
+TEST(RecordFiles, AFailedDurableWriteLeavesTheFileItWouldReplace)
+{
+    TempDir d;
+    const fs::path f = d.path / "putback-set.kpt";
+    const std::string before(300, 'k');
+    ASSERT_TRUE(WriteFileDurable(f, before).ok());
+    {
+        FileSizeLimit full(200);
+        ASSERT_TRUE(full.ok());
+        EXPECT_FALSE(WriteFileDurable(f, std::string(400, 'n')).ok());
+    }
+    std::string now;
+    ASSERT_TRUE(ReadWholeFile(f, now).ok());
+    EXPECT_EQ(now, before);
+    EXPECT_FALSE(fs::exists(d.path / "putback-set.kpt.part"));
+}
 
 TEST(RecordFiles, AFailedWriteLeavesNoNewFileAndNoPartialRecord)
 {

@@ -92,9 +92,9 @@ TEST_F(KeptFiles, TheStartPutsBackTheEarliestCopyAndSaysSo)
     ASSERT_TRUE(KeepOnDisk(dir, Keeper::Set, {Copy("Walk", "as the set started", "seats as the set started")}).ok());
 
     EXPECT_EQ(PutBackLeftOnDisk(dir),
-              "The program ended before a MultiSim set had finished: the configuration \"Walk\" is back as it was "
-              "before it.\nThe program ended before a batch had finished: the configurations \"Walk\" and \"Other\" are "
-              "back as they were before it.");
+              "A MultiSim set had not put back what it kept when the program ended: the configuration \"Walk\" is back "
+              "as it was before it.\nA batch had not put back what it kept when the program ended: the configurations "
+              "\"Walk\" and \"Other\" are back as they were before it.");
     EXPECT_EQ(Read("Walk.zra"), "as saved");
     EXPECT_EQ(Read("Walk.cfa"), "seats as saved");
     EXPECT_EQ(Read("Other.zra"), "other");
@@ -105,8 +105,8 @@ TEST_F(KeptFiles, TheStartPutsBackTheEarliestCopyAndSaysSo)
     // A generation's copy.
     ASSERT_TRUE(KeepOnDisk(dir, Keeper::Generation, {Copy("Walk", "before the generation", "seats")}).ok());
     EXPECT_EQ(PutBackLeftOnDisk(dir),
-              "The program ended before an index generation had finished: the configuration \"Walk\" is back as it was "
-              "before it.");
+              "An index generation had not put back what it kept when the program ended: the configuration \"Walk\" is "
+              "back as it was before it.");
     EXPECT_EQ(Read("Walk.zra"), "before the generation");
 }
 
@@ -124,7 +124,7 @@ TEST_F(KeptFiles, AFileThatCannotBeReadIsToldAndPutsNothingBack)
         Write("Walk.zra", "as the set left it");
         Write(KeptFileName(Keeper::Set), bytes);
         const std::string told = PutBackLeftOnDisk(dir);
-        EXPECT_EQ(told.rfind("The program ended before a MultiSim set had finished, and what it kept to put back "
+        EXPECT_EQ(told.rfind("A MultiSim set had not put back what it kept when the program ended, and what it kept "
                              "cannot be read (",
                              0),
                   0u)
@@ -132,6 +132,58 @@ TEST_F(KeptFiles, AFileThatCannotBeReadIsToldAndPutsNothingBack)
         EXPECT_EQ(Read("Walk.zra"), "as the set left it");
         EXPECT_FALSE(AnyKept());
     }
+}
+
+// A configuration the start cannot put back (its file cannot be written) stays kept for the next
+// start, alone: what did go back is no longer kept, so a later save of it is not written over.
+TEST_F(KeptFiles, WhatTheStartCannotPutBackStaysKeptAlone)
+{
+    Write("Other.zra", "the batch's run");
+    fs::create_directories(dir / "Walk.cfa.part"); // Walk.cfa cannot be replaced
+    ASSERT_TRUE(KeepOnDisk(dir, Keeper::Batch, {Copy("Walk", "as saved", "seats"), Copy("Other", "other", "other seats")}).ok());
+    const std::string told = PutBackLeftOnDisk(dir);
+    EXPECT_EQ(told.rfind("A batch had not put back what it kept when the program ended: the configuration \"Other\" is "
+                         "back as it was before it; \"Walk\" (",
+                         0),
+              0u)
+        << told;
+    EXPECT_EQ(Read("Other.zra"), "other");
+    std::vector<ConfigFilesCopy> left;
+    ASSERT_TRUE(ReadKeptOnDisk(dir, Keeper::Batch, left).ok());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, "Walk");
+
+    fs::remove_all(dir / "Walk.cfa.part");
+    Write("Other.zra", "saved by the user since");
+    EXPECT_EQ(PutBackLeftOnDisk(dir),
+              "A batch had not put back what it kept when the program ended: the configuration \"Walk\" is back as it "
+              "was before it.");
+    EXPECT_EQ(Read("Walk.zra"), "as saved");
+    EXPECT_EQ(Read("Other.zra"), "saved by the user since");
+    EXPECT_FALSE(AnyKept());
+}
+
+// A save of a configuration drops every copy of it (any letter case) from every keeper, and
+// nothing else: a keeper left with none loses its file; one that cannot be read is left for the
+// next start to tell.
+TEST_F(KeptFiles, ASaveDropsTheKeptCopiesOfItsConfigurationOnly)
+{
+    ASSERT_TRUE(KeepOnDisk(dir, Keeper::Set, {Copy("Walk", "before the set", "seats")}).ok());
+    ASSERT_TRUE(KeepOnDisk(dir, Keeper::Batch, {Copy("Walk", "before the batch", "seats"), Copy("Other", "other", std::nullopt)}).ok());
+    Write(KeptFileName(Keeper::Generation), "not kept files");
+    ASSERT_TRUE(DropKeptCopies(dir, " WALK ").ok());
+
+    EXPECT_FALSE(fs::exists(dir / KeptFileName(Keeper::Set)));
+    std::vector<ConfigFilesCopy> left;
+    ASSERT_TRUE(ReadKeptOnDisk(dir, Keeper::Batch, left).ok());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, "Other");
+    EXPECT_TRUE(left[0].zra == std::optional<std::string>("other"));
+    EXPECT_EQ(Read(KeptFileName(Keeper::Generation)), "not kept files");
+
+    ASSERT_TRUE(DropKeptCopies(dir, "Nothing Kept").ok());
+    ASSERT_TRUE(DropKeptCopies(dir, "Other").ok());
+    EXPECT_FALSE(fs::exists(dir / KeptFileName(Keeper::Batch)));
 }
 
 } // namespace

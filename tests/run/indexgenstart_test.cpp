@@ -258,16 +258,17 @@ TEST_F(StartGen, PreSimulationFillsTheRiskAverseTables)
         EXPECT_FLOAT_EQ(param.RAVarianceTable(40 + 10), param.RAVarianceTable(40 + 6));
     };
     EXPECT_EQ(Start(), IndexGenEnd::Done);
-    // The pages take the records back from the pre-simulation before they are saved again, with
-    // the configuration's files.
-    EXPECT_EQ(Log(), "store;store;burn;save;doseats;save;load 30;run;getcfg;save;window;save;getcfg;");
+    // The seat tabs bring the burn cards under the shuffle point before the snapshot is taken. The
+    // pages take the records back from the pre-simulation before they are saved again, with the
+    // configuration's files.
+    EXPECT_EQ(Log(), "store;doseats;store;burn;save;doseats;save;load 30;run;getcfg;save;window;save;getcfg;");
     // The snapshot is taken before the pre-simulation: the tables were the window's only.
     EXPECT_FLOAT_EQ(param.RAAdvantageTable(0), 0.0f);
     param.setSkipRAPreSim(-1);
     onWindow = nullptr;
     log.clear();
     EXPECT_EQ(Start(), IndexGenEnd::Done);
-    EXPECT_EQ(Log(), "store;store;window;save;getcfg;");
+    EXPECT_EQ(Log(), "store;doseats;store;window;save;getcfg;");
 }
 
 TEST_F(StartGen, MultiPassRunsASecondPassUnlessAborted)
@@ -319,7 +320,7 @@ TEST_F(StartGen, RefusedPreSimulationGeneratesNothingAndRestoresTheConfiguration
         EXPECT_EQ(setup.BetStrat(0), 30007);
     };
     ASSERT_EQ(Start(), IndexGenEnd::Refused);
-    EXPECT_EQ(Log(), "store;store;burn;save;doseats;save;load 30;run;getcfg;getcfg;");
+    EXPECT_EQ(Log(), "store;doseats;store;burn;save;doseats;save;load 30;run;getcfg;getcfg;");
     EXPECT_EQ(indexGenRun, 0);
     auto bytes = [](const fs::path& file) {
         std::string b;
@@ -353,7 +354,7 @@ TEST_F(StartGen, RefusedPreSimulationGeneratesNothingAndRestoresTheConfiguration
     EXPECT_EQ(setup.PlayStrat(0), 30);
     EXPECT_EQ(param.Rounds(), 7e6);
     // The second pre-simulation ran on the first pass's strategy; the finish follows as after any pass.
-    EXPECT_EQ(Log(), "store;store;burn;save;doseats;save;load 30;run;getcfg;save;window;load " +
+    EXPECT_EQ(Log(), "store;doseats;store;burn;save;doseats;save;load 30;run;getcfg;save;window;load " +
                          std::to_string(indexStrategyNumber) + ";run;getcfg;save;getcfg;");
 }
 
@@ -407,7 +408,7 @@ TEST_F(StartGen, BurnCardsAreRefusedBeforeAnythingIsAsked)
             EXPECT_EQ(Start(), IndexGenEnd::Refused);
             EXPECT_EQ(messages, std::vector<std::string>{burnRefusal});
             EXPECT_TRUE(questions.empty());
-            EXPECT_EQ(Log(), "store;store;burn;");
+            EXPECT_EQ(Log(), "store;doseats;store;burn;");
         } else {
             EXPECT_EQ(Start(), IndexGenEnd::Done);
             EXPECT_EQ(questions.size(), 1u);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "base/recordfile.h"
 #include "fixture.h"
 #include "launchvalues.h"
 #include "records/configfiles.h"
+#include "records/keptfiles.h"
 #include "records/strategyfile.h"
 #include "setup/multisim.h"
 #include "setup/jobstep.h"
@@ -351,6 +354,53 @@ TEST(JobChain, EndedSetPutsItsConfigurationBackOnce)
     chain.KeepFiles(kept);
     chain.LaunchRefused();
     EXPECT_EQ(putBack, (std::vector<std::string>{"set", "set"}));
+}
+
+// A batch whose put-back fails for one of its configurations (its file cannot be written) keeps
+// that one alone on disk for the next start: the others are back, and a save of theirs before
+// then is not written over. With every one back, nothing is kept.
+TEST(JobChain, ABatchKeepsOnDiskWhatItCouldNotPutBackAlone)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / "kelvane-job-batch-putback";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    UserSettingsRecord us;
+    int16_t pending = 0;
+    std::string tool;
+    std::vector<std::string> tried;
+    std::string failing = "B";
+    JobChainPorts ports;
+    ports.putBack = [&](const ConfigFilesCopy& copy) {
+        tried.push_back(copy.name);
+        return copy.name != failing;
+    };
+    ports.keepOnDisk = [&](Keeper k, const std::vector<ConfigFilesCopy>& c) { return KeepOnDisk(dir, k, c); };
+    JobChain chain(us, pending, tool, ports);
+    auto copyOf = [](const char* name) {
+        ConfigFilesCopy c;
+        c.name = name;
+        c.zra = std::string("kept ") + name;
+        return c;
+    };
+    ASSERT_TRUE(chain.BatchStarts({copyOf("A"), copyOf("B"), copyOf("C")}).ok());
+    EXPECT_TRUE(chain.BatchFilesKept());
+    chain.PutBackBatch();
+    EXPECT_FALSE(chain.BatchFilesKept());
+    EXPECT_EQ(tried, (std::vector<std::string>{"A", "B", "C"}));
+    std::vector<ConfigFilesCopy> left;
+    ASSERT_TRUE(ReadKeptOnDisk(dir, Keeper::Batch, left).ok());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, "B");
+    EXPECT_TRUE(left[0].zra == std::optional<std::string>("kept B"));
+
+    failing.clear();
+    ASSERT_TRUE(chain.BatchStarts({copyOf("A"), copyOf("B")}).ok());
+    chain.PutBackBatch();
+    ASSERT_TRUE(ReadKeptOnDisk(dir, Keeper::Batch, left).ok());
+    EXPECT_TRUE(left.empty());
+    EXPECT_FALSE(fs::exists(dir / KeptFileName(Keeper::Batch)));
+    fs::remove_all(dir);
 }
 
 // Start Sim is refused while a set or batch is under way: a run of it is going, or its statistics
