@@ -26,11 +26,15 @@
 //   shifting_lookup     D{i} =VLOOKUP(A{i},F{i}:G{i+n-1},2) and E{i} =MATCH(A{i},F{i}:F{i+n-1}), the
 //                       same without $, filled down: every formula searches its own stretch of
 //                       the table's keys;
+//   window_formula_keys D{i} =VLOOKUP(A{i},F{i}:G{i+9},2) and E{i} =MATCH(A{i},F{i}:F{i+9}) filled
+//                       down, the keys formulas (F{i} =2*ROW()): every formula searches ten keys,
+//                       one of them computed since the formula before;
 //   today               B{i} =TODAY()-A{i}, a value of the moment in every row.
 // Edit types a number into one cell and computes every formula again (what the window and the
 // file written show): "apart" into a cell no formula reads, "input" into a cell every formula (or,
-// for the running columns, the later half; for shifting_lookup, the earlier half) reads; for
-// today, the day of one row. Paste puts a column of figures as text into the sheet and computes
+// for the running columns, the later half; for shifting_lookup, the earlier half; for
+// window_formula_keys, ten rows) reads, in place of a key for the lookups; for today, the day of
+// one row. Paste puts a column of figures as text into the sheet and computes
 // every formula again: over the figures sought of the lookups, into a column nothing reads of
 // today. The counter `shown` is a signature
 // of the values every formula shows afterwards, so a change that alters a figure shows.
@@ -64,6 +68,7 @@ enum Shape {
     kWholeLines,
     kSortedLookup,
     kShiftingLookup,
+    kWindowFormulaKeys,
     kToday
 };
 
@@ -124,6 +129,15 @@ Worksheet Make(Shape shape, int rows)
             ws.SetNumber(r, 7, r);
             break;
         }
+        case kWindowFormulaKeys: {
+            const std::string end = std::to_string(r + 9);
+            ws.SetNumber(r, 1, 2.0 * (r + r % 13) + 1);
+            ws.SetFormula(r, 4, "VLOOKUP(A" + n + ",F" + n + ":G" + end + ",2)");
+            ws.SetFormula(r, 5, "MATCH(A" + n + ",F" + n + ":F" + end + ")");
+            ws.SetFormula(r, 6, "2*ROW()");
+            ws.SetNumber(r, 7, r);
+            break;
+        }
         case kToday:
             ws.SetNumber(r, 1, 45000 + r % 400);
             ws.SetFormula(r, 2, "TODAY()-A" + n);
@@ -164,6 +178,7 @@ std::pair<int, int> InputCell(Shape shape, int rows)
         return {20, 2};
     case kSortedLookup:
     case kShiftingLookup:
+    case kWindowFormulaKeys:
         return {rows / 2, 6}; // a key of the table
     default:
         return {rows / 2, 1};
@@ -352,6 +367,10 @@ KEL_SHEET_PASTE(shifting_lookup_2000, kShiftingLookup, 2000)
 KEL_SHEET_PASTE(shifting_lookup_4000, kShiftingLookup, 4000)
 KEL_SHEET_PASTE(shifting_lookup_8000, kShiftingLookup, 8000)
 KEL_SHEET_PASTE(shifting_lookup_16000, kShiftingLookup, 16000)
+KEL_SHEET_PASTE(window_formula_keys_2000, kWindowFormulaKeys, 2000)
+KEL_SHEET_PASTE(window_formula_keys_4000, kWindowFormulaKeys, 4000)
+KEL_SHEET_PASTE(window_formula_keys_8000, kWindowFormulaKeys, 8000)
+KEL_SHEET_PASTE(window_formula_keys_16000, kWindowFormulaKeys, 16000)
 KEL_SHEET_PASTE(today_2000, kToday, 2000)
 KEL_SHEET_PASTE(today_4000, kToday, 4000)
 KEL_SHEET_PASTE(today_8000, kToday, 8000)

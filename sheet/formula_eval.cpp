@@ -976,8 +976,8 @@ public:
 
     // The cells of the line `at` of the sheet of `r` that hold a value (FunctionArgs::lineCells):
     // the whole line, kept for the searches of any stretch of it until a cell changes, unless a
-    // formula cell of r's stretch has no value yet; then the stretch alone, read as any range is
-    // (its cells listed as missing, or met as waiting on this formula).
+    // formula cell of r's stretch had no value when the line was gathered; then the stretch alone,
+    // read as any range is (its cells listed as missing, or met as waiting on this formula).
     std::shared_ptr<const LineCells> lineCells(const Range& r, bool row, int at)
     {
         using WholeLine = Worksheet::ValueCaches::WholeLine;
@@ -989,12 +989,16 @@ public:
             const auto from = std::lower_bound(places.begin(), places.end(), first);
             return std::make_pair(from, std::upper_bound(from, places.end(), last));
         };
-        std::shared_ptr<const WholeLine>& kept = s.caches().lineCells[{row, at}];
+        std::shared_ptr<WholeLine>& kept = s.caches().lineCells[{row, at}];
         if (kept) {
             // Once every formula cell of the stretch left out for want of a value has it, the
-            // line is gathered again.
+            // stretch is read alone all the same until the stretches so read since the line was
+            // gathered hold as many cells as the line: a range moving down a column of formulas
+            // meets a newly computed one at almost every step, and gathering the line for each
+            // would cost the square of the line.
             const auto [from, to] = within(kept->waiting);
-            if (from != to && std::all_of(from, to, [&](long p) {
+            if (from != to && kept->readAlone >= kept->cells.mixed.places.size() + kept->cells.logical.places.size() + kept->waiting.size() &&
+                std::all_of(from, to, [&](long p) {
                     const Worksheet::Cell* c = row ? s.find(at, static_cast<int>(p)) : s.find(static_cast<int>(p), at);
                     return !c || c->kind != Worksheet::Cell::Formula || c->stamp == s.computed_;
                 }))
@@ -1004,6 +1008,7 @@ public:
             auto made = std::make_shared<WholeLine>();
             const Range whole = row ? Range{at, 1, at, kMaxCols} : Range{1, at, kMaxRows, at};
             s.eachIndexed(whole, [&](const Worksheet::CellIndex::Entry& e) {
+                ++s.gathered_;
                 const long place = row ? e.col : e.row;
                 if (e.isNumber) {
                     made->cells.add(place, Value::Num(e.number));
@@ -1029,6 +1034,8 @@ public:
         if (const auto [from, to] = within(kept->waiting); from != to) {
             auto made = std::make_shared<LineCells>();
             eachValue(stretch, [&](int rr, int cc, const Value& c) {
+                ++s.gathered_;
+                ++kept->readAlone;
                 made->add(row ? cc : rr, c);
                 return true;
             });

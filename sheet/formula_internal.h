@@ -217,8 +217,9 @@ struct Worksheet::ValueCaches {
     struct WholeLine {
         LineCells cells;
         std::vector<long> waiting, fromFile;
+        size_t readAlone = 0; // the cells of the stretches read alone since it was gathered
     };
-    std::map<std::pair<bool, int>, std::shared_ptr<const WholeLine>> lineCells;
+    std::map<std::pair<bool, int>, std::shared_ptr<WholeLine>> lineCells;
 
     // The cells of the sheet by columns, for the prints of ranges (RangePrinter): the rows of the
     // constants of each column with the running sum of their terms, and the rows of its formulas.

@@ -264,7 +264,8 @@ public:
     // The cells of row `at` of the sheet of `r` (column `at` when not `row`) that hold a value, as
     // a search of a sorted line takes them, their places being their columns (rows): all of the
     // sheet's row, kept for the searches of any stretch of it, or, where a formula cell of r's
-    // stretch has no value yet, the cells of that stretch alone. A search takes r's stretch.
+    // stretch had no value when the row was listed, the cells of that stretch alone. A search
+    // takes r's stretch.
     std::shared_ptr<const LineCells> lineCells(const Range& r, bool row, int at);
     // Whether a row of the sheet of `r` is hidden, and whether an autofilter hides it.
     bool rowHidden(const Range& r, int row) const;

@@ -658,6 +658,10 @@ public:
     // searched for an equal value, the cells of a line searched in order): what measuring the
     // memory they take counts.
     size_t CellsKeptForSearches() const;
+    // How many cells the searches of sorted lines have gathered: those of the whole rows and
+    // columns listed for them and those of the stretches read alone where a formula cell of the
+    // line had no value when it was listed. What measuring that work counts.
+    uint64_t CellsGatheredForSearches() const { return gathered_; }
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
     // row, until f returns false; returns whether it went to the end. Its cost is that of the
@@ -905,7 +909,7 @@ private:
         }
         return true;
     }
-    mutable uint64_t runs_ = 0, places_ = 0, printed_ = 0, looked_ = 0;
+    mutable uint64_t runs_ = 0, places_ = 0, printed_ = 0, looked_ = 0, gathered_ = 0;
     struct SerialNumber {
         uint64_t v;
         SerialNumber();

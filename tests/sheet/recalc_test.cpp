@@ -684,6 +684,37 @@ TEST(Recalc, ExactLookupsOverMovingRangesKeepAboutTheSheetsSize)
     EXPECT_LE(ws.CellsKeptForSearches(), static_cast<size_t>(100 * n));
 }
 
+// Approximate lookups over ten rows moving down a column of formula keys (VLOOKUP(A{i},F{i}:G{i+9},2)
+// and MATCH(A{i},F{i}:F{i+9}) filled down, F{i} =2*ROW()), computed all at once, row by row
+// downwards or upwards: each finds the last key not above the figure sought in its own window, and
+// though nearly every formula meets a key computed since the one before, the cells gathered for
+// the searches stay within some times the rows, not the whole column once for each formula.
+TEST(Recalc, LookupsOverAWindowMovingDownFormulaKeysGatherTheColumnSeldom)
+{
+    constexpr int n = 2000;
+    for (const char* order : {"at once", "downwards", "upwards"}) {
+        SCOPED_TRACE(order);
+        Worksheet ws;
+        for (int r = 1; r <= n; ++r) {
+            const std::string i = std::to_string(r), end = std::to_string(r + 9);
+            ws.SetNumber(r, 1, 2.0 * (r + r % 13) + 1);
+            ws.SetFormula(r, 4, "VLOOKUP(A" + i + ",F" + i + ":G" + end + ",2)");
+            ws.SetFormula(r, 5, "MATCH(A" + i + ",F" + i + ":F" + end + ")");
+            ws.SetFormula(r, 6, "2*ROW()");
+            ws.SetNumber(r, 7, r);
+        }
+        if (order[0] == 'a')
+            ws.Recalc();
+        for (int k = 0; k < n; ++k) {
+            const int r = order[0] == 'u' ? n - k : k + 1, j = std::min({r + r % 13, r + 9, n});
+            ASSERT_TRUE(Same(ws.ValueAt(r, 4), Value::Num(j))) << "row " << r << ": " << Shown(ws.ValueAt(r, 4));
+            ASSERT_TRUE(Same(ws.ValueAt(r, 5), Value::Num(j - r + 1))) << "row " << r << ": " << Shown(ws.ValueAt(r, 5));
+        }
+        EXPECT_GE(ws.CellsGatheredForSearches(), static_cast<uint64_t>(n)); // the column, once at least
+        EXPECT_LE(ws.CellsGatheredForSearches(), static_cast<uint64_t>(100 * n));
+    }
+}
+
 // The parts of an array formula over several cells that do not depend on the place or the cell
 // (a SUM over the ranges, a COUNTIF) are worked out once for the block; ROW() and the ranges read
 // place by place stay each cell's own. A = 1, 2, 3, the block over B1:B3.
