@@ -771,22 +771,13 @@ bool frmsim::PutBackConfiguration(const ConfigFilesCopy& copy)
 {
     const bool inMemory = EqualsNoCase(copy.name, TrimField(st_.UserSettings.SimName()));
     if (Status written = PutBackConfigFiles(st_.DataFolder, copy); !written) {
-        std::string said = "The configuration \"" + copy.name + "\" could not be put back as it was before its runs: " +
-                           written.message();
-        if (!said.empty() && said.back() != '.')
-            said += '.';
         // The copy stays on disk for the next start. The configuration in memory is the one kept,
         // as a put-back leaves it: what the next save writes is what the user has on the pages,
         // never the last run's values.
-        if (inMemory && ReadConfigRecords(copy, st_.SimParam, st_.SimSetup).opened) {
-            if (Entries().getcfg)
-                Entries().getcfg();
-            said += " It is open as it was, and is written so when it is saved; should the program end before then, "
-                    "it is put back when the program starts again.";
-        } else {
-            said += " It is put back when the program starts again, unless it is saved before then.";
-        }
-        kel::ShowMessage(said, this);
+        const bool shown = inMemory && ReadConfigRecords(copy, st_.SimParam, st_.SimSetup).opened;
+        if (shown && Entries().getcfg)
+            Entries().getcfg();
+        kel::ShowMessage(NotPutBackText(copy.name, written.message(), shown), this);
         return false;
     }
     if (!inMemory)

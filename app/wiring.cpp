@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -124,6 +125,9 @@ private:
     // what one of them kept of it to put back at a next start (its files could not be written
     // back) no longer goes back over what the user saved.
     void Saved(const std::string& name);
+    // A MultiSim set, a batch or an index generation is under way: what it kept is its own to put
+    // back.
+    bool JobUnderWay() const;
     // The set-up window's launch of a run (every run starts here). A refused one (its message
     // shown) ends a MultiSim set as far as it went, and a batch. False when refused.
     bool Launch();
@@ -326,7 +330,19 @@ void SetupHost::OpenConfig()
     if (form_->OpeningConfig != -1)
         form_->SaveConfig();
     ProgramState& st = State();
-    const ConfigReadResult r = kel::OpenConfig(st.DataFolder, st.UserSettings, st.SettingsFile, st.SimParam, st.SimSetup);
+    // A copy of it that a set, a batch or a generation could not write back is put back first:
+    // its files hold that job's last run. When they still cannot be written it opens as it was
+    // kept, so that what is saved of it afterwards (the save before a run, too) is the user's.
+    Status notBack;
+    const std::optional<ConfigFilesCopy> waiting =
+        JobUnderWay() ? std::nullopt : PutBackKeptCopy(st.DataFolder, st.UserSettings.SimName(), notBack);
+    ConfigReadResult r = kel::OpenConfig(st.DataFolder, st.UserSettings, st.SettingsFile, st.SimParam, st.SimSetup);
+    if (waiting && r.opened) {
+        ConfigReadResult kept = ReadConfigRecords(*waiting, st.SimParam, st.SimSetup);
+        if (kept.opened)
+            r = kept;
+        ShowMessage(NotPutBackText(waiting->name, notBack.message(), kept.opened), &w_);
+    }
     if (!r.status)
         ShowMessage(r.status.message(), &w_);
     if (r.opened)
@@ -448,10 +464,15 @@ void SetupHost::StartGen()
     generating_ = false;
 }
 
-void SetupHost::Saved(const std::string& name)
+bool SetupHost::JobUnderWay() const
 {
     const setup::JobChain& jobs = w_.Jobs();
-    if (generating_ || jobs.FilesKept() || jobs.BatchFilesKept())
+    return generating_ || jobs.FilesKept() || jobs.BatchFilesKept();
+}
+
+void SetupHost::Saved(const std::string& name)
+{
+    if (JobUnderWay())
         return;
     if (Status s = DropKeptCopies(State().DataFolder, name); !s)
         ShowMessage("The configuration \"" + name + "\" was saved, but an earlier copy of it could not be dropped: " +

@@ -186,6 +186,40 @@ Status DropKeptCopies(const fs::path& dataFolder, std::string_view name)
     return Status::Ok();
 }
 
+std::optional<ConfigFilesCopy> PutBackKeptCopy(const fs::path& dataFolder, std::string_view name, Status& why)
+{
+    why = Status::Ok();
+    // The outermost keeper's copy is the earliest: the one the next start leaves in place.
+    std::optional<ConfigFilesCopy> waiting;
+    for (Keeper keeper : kInnermostFirst) {
+        std::vector<ConfigFilesCopy> copies;
+        if (!ReadKeptOnDisk(dataFolder, keeper, copies))
+            continue;
+        for (ConfigFilesCopy& copy : copies)
+            if (EqualsNoCase(copy.name, TrimField(name)))
+                waiting = std::move(copy);
+    }
+    if (!waiting)
+        return std::nullopt;
+    if (Status s = PutBackConfigFiles(dataFolder, *waiting); !s) {
+        why = s;
+        return waiting;
+    }
+    // Back: a copy still kept would only go back over what the user saves next.
+    (void)DropKeptCopies(dataFolder, name);
+    return std::nullopt;
+}
+
+std::string NotPutBackText(std::string_view name, const std::string& why, bool open)
+{
+    std::string said = "The configuration \"" + std::string(name) + "\" could not be put back as it was before its runs: " + why;
+    if (!said.empty() && said.back() != '.')
+        said += '.';
+    return said + (open ? " It is open as it was, and is written so when it is saved; should the program end before then, "
+                          "it is put back when the program starts again."
+                        : " It is put back when the program starts again, unless it is saved before then.");
+}
+
 std::string PutBackLeftOnDisk(const fs::path& dataFolder)
 {
     std::string told;

@@ -7,6 +7,7 @@
 // the disk and renamed, so it is either the last one kept or the one before, after a power cut
 // too.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,19 @@ Status KeepOnDisk(const fs::path& dataFolder, Keeper keeper, const std::vector<C
 // user's that now counts, with no set, batch or generation under way to put it back. A keeper's
 // file that cannot be read is left for the next start. Fails when a file cannot be rewritten.
 Status DropKeptCopies(const fs::path& dataFolder, std::string_view name);
+
+// A copy of configuration `name` that a keeper left on disk (its files could not be written back),
+// the one the next start leaves in place (the outermost keeper's): put back now, as that start
+// would, before the configuration is opened with no set, batch or generation under way, so that
+// what the program saves of it afterwards is what the user had, not a run's values. Once it is
+// back no keeper holds a copy of `name` any more. Returns the copy when its files still cannot be
+// written (`why` says why; the copy stays kept), nullopt when none was kept or it is back.
+std::optional<ConfigFilesCopy> PutBackKeptCopy(const fs::path& dataFolder, std::string_view name, Status& why);
+
+// What is said when configuration `name` could not be written back as it was before the runs of a
+// set, a batch or an index generation (`why`): its copy stays kept for the next start. `open`: the
+// configuration in memory and on the pages is the one kept.
+std::string NotPutBackText(std::string_view name, const std::string& why, bool open);
 
 // What `keeper` left on disk: false with the reason when its file cannot be read as one this
 // program wrote. No file is an empty list.

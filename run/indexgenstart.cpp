@@ -112,6 +112,15 @@ public:
         kept_ = true;
         return Status::Ok();
     }
+    // The configuration's files could not be written back at the end: what was kept stays on disk
+    // for the next start, unless the user saves the configuration before then. True when there is
+    // such a copy.
+    bool StaysKept()
+    {
+        const bool kept = kept_;
+        kept_ = false;
+        return kept;
+    }
 
 private:
     const IndexGenContext& c_;
@@ -238,18 +247,26 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
         ReadRecord(ResolveInFolder(c.dataFolder, "temp.zra"), 1, c.param);
         ReadRecord(ResolveInFolder(c.dataFolder, "temp.cfa"), 1, c.setup);
     };
+    KeptWhileGenerating kept(c);
+    // The configuration's files hold what memory holds again (the snapshot). When they cannot be
+    // written, what was kept of them stays for the next start, and the message says so.
+    auto writeBack = [&] {
+        if (Status s = WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup); !s) {
+            const bool stays = kept.StaysKept();
+            if (h.showMessage)
+                h.showMessage(stays ? NotPutBackText(TrimField(c.settings.SimName()), s.message(), true) : s.message());
+        }
+    };
     // A pre-simulation its launch refused measured nothing: no index is generated from tables
     // of no run, and the configuration, written in the pre-simulation's state for its run, is
     // the user's again, in memory, in its files and on the pages.
     auto preSimRefused = [&] {
         restore();
         ReadStrategy(c.dataFolder, c.setup.PlayStrat(0), c.strategy);
-        if (Status s = WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup); !s && h.showMessage)
-            h.showMessage(s.message());
+        writeBack();
         Call(h.getcfg);
         return IndexGenEnd::Refused;
     };
-    KeptWhileGenerating kept(c);
     if (preSim) {
         Call(h.saveConfig);
         Call(h.doseats);
@@ -298,8 +315,7 @@ IndexGenEnd StartIndexGenerator(const IndexGenContext& c, const IndexGenHooks& h
     // The configuration's files hold what memory holds again: the pre-simulation's run left its
     // whole millions of rounds and its cleared engine switch in them, and the finish's save the
     // index generator's state.
-    if (Status s = WriteConfigRecords(c.dataFolder, c.settings.SimName(), c.param, c.setup); !s && h.showMessage)
-        h.showMessage(s.message());
+    writeBack();
     Call(h.getcfg);
     return IndexGenEnd::Done;
 }

@@ -52,6 +52,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using apptest::StartWindowFixture;
+using apptest::ToldNotPutBackButOpen;
 using multisim::Slot;
 
 // The engine of the test: it reads the configuration's files when a run is set up, as the engine
@@ -429,6 +430,28 @@ protected:
         }
     }
     void Save() { Click("mnuFile", "save"); }
+    // A new configuration with Shuffle Point/Cards 100, saved with a set of two runs at 26 and 78.
+    PageConfig NewShufflePointSet(const std::string& name)
+    {
+        NewFromSample(name);
+        PageConfig config;
+        config.point = 100;
+        SetPage(config);
+        ChooseSet({{multisim::kShufflePoint, 26, 78, 52}});
+        Save();
+        return config;
+    }
+    // Opens configuration `name` with the configuration library's Open.
+    void Open(const std::string& name)
+    {
+        Click("SBar", "open");
+        const auto found =
+            Find<QTreeWidget>("SST")->findItems(QString::fromStdString(name), Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty()) << name;
+        Find<QTreeWidget>("SST")->setCurrentItem(found.front());
+        Find<QPushButton>("cmdInit")->click();
+        QApplication::processEvents();
+    }
 
     // Waits for the chain to end: the last run's window stays until the user closes it.
     void WaitForTheEnd(int batchIndexAtTheEnd)
@@ -1027,12 +1050,7 @@ TEST_F(RunSetTest, AConfigurationNotPutBackGoesBackAtTheNextStartUnlessTheUserSa
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string name = c.name;
-        NewFromSample(name);
-        PageConfig config;
-        config.point = 100;
-        SetPage(config);
-        ChooseSet({{multisim::kShufflePoint, 26, 78, 52}});
-        Save();
+        const PageConfig config = NewShufflePointSet(name);
         const std::string zra = Bytes(dir / (name + ".zra"));
         SimParamRecord saved;
         ASSERT_TRUE(ReadRecord(dir / (name + ".zra"), 1, saved).ok());
@@ -1045,15 +1063,7 @@ TEST_F(RunSetTest, AConfigurationNotPutBackGoesBackAtTheNextStartUnlessTheUserSa
         dialogs.messages.clear();
         CloseStats();
         ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.last();
-        const std::string& said = dialogs.messages[0];
-        EXPECT_EQ(said.rfind("The configuration \"" + name + "\" could not be put back as it was before its runs: Cannot "
-                             "write " + name + ".cfa: ",
-                             0),
-                  0u)
-            << said;
-        const std::string open = " It is open as it was, and is written so when it is saved; should the program end "
-                                 "before then, it is put back when the program starts again.";
-        EXPECT_TRUE(said.size() > open.size() && said.compare(said.size() - open.size(), open.size(), open) == 0) << said;
+        EXPECT_TRUE(ToldNotPutBackButOpen(dialogs.messages[0], name));
         EXPECT_TRUE(State().SimParam == saved);
         EXPECT_EQ(StartWindowSetupForm()->model().spin(10), 100);
         EXPECT_TRUE(AnythingKept(dir));
@@ -1099,6 +1109,92 @@ TEST_F(RunSetTest, AConfigurationNotPutBackGoesBackAtTheNextStartUnlessTheUserSa
             EXPECT_TRUE(SameBytes(dir / (name + ".zra"), zra));
         }
         fs::remove_all(blocker);
+    }
+}
+
+// A batch whose set could not write its configuration back (neither at the set's end nor at the
+// batch's, its seat file cannot be replaced from the set's last run on) leaves the last run's
+// values in its files and its copy kept, with another entry open at the end. The user opens it and
+// starts it: the opening puts the copy back first (nothing said, no copy left), or, where the file
+// still cannot be written, opens it as it was kept and says so. What the program saves of it from
+// then on (as the Setup page comes up, before the run) is what the user had, and the set plays it
+// and leaves it so.
+TEST_F(RunSetTest, OpeningAConfigurationNotPutBackOpensItAsItWasKept)
+{
+    Start();
+    PlayOnTheTestEngine();
+    NewFromSample("Kept Other");
+    Save();
+    const struct {
+        const char* name;
+        bool stillUnwritable; // at the opening
+    } cases[] = {{"Kept Back", false}, {"Kept Unwritable", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        NewShufflePointSet(name);
+        const Files before = FilesOf({name});
+        const fs::path blocker = dir / (name + ".cfa.part");
+        engine.onChunk = [&](int run, int chunk) {
+            if (run == 2 && chunk == 1)
+                fs::create_directories(blocker);
+        };
+        engine.runs.clear();
+        dialogs.messages.clear();
+        dialogs.savePath = QString::fromStdString((dir / (std::string(c.stillUnwritable ? "unwritable" : "back") + ".btc")).string());
+        RunBatchOf({name, "Kept Other"});
+        WaitForTheBatchToEnd();
+        if (HasFatalFailure())
+            return;
+        CloseStats();
+        PlayOnTheTestEngine();
+        ASSERT_TRUE(AnythingKept(dir));
+        ASSERT_EQ(TrimField(State().UserSettings.SimName()), "Kept Other");
+        ASSERT_FALSE(dialogs.messages.empty());
+        EXPECT_EQ(dialogs.messages.back().rfind("The configuration \"" + name + "\" could not be put back", 0), 0u)
+            << dialogs.last();
+        EXPECT_TRUE(Bytes(dir / (name + ".zra")) != before.zra[0]); // the last run's values
+        if (!c.stillUnwritable)
+            fs::remove_all(blocker);
+
+        dialogs.messages.clear();
+        Open(name);
+        ASSERT_EQ(TrimField(State().UserSettings.SimName()), name);
+        setup::SetupModel& m = StartWindowSetupForm()->model();
+        EXPECT_EQ(m.spin(10), 100);
+        EXPECT_TRUE(State().SimParam == before.param[0]);
+        if (c.stillUnwritable) {
+            ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.last();
+            EXPECT_TRUE(ToldNotPutBackButOpen(dialogs.messages[0], name));
+            fs::remove_all(blocker);
+        } else {
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+        }
+        // Opened, the configuration is written as the user had it: put back, or saved from memory
+        // as the Setup page is shown (a save that writes in place, past the seat file's blocker).
+        EXPECT_FALSE(AnythingKept(dir));
+        EXPECT_TRUE(SameBytes(dir / (name + ".zra"), before.zra[0]));
+        if (!c.stillUnwritable) {
+            EXPECT_TRUE(SameBytes(dir / (name + ".cfa"), before.cfa[0]));
+        }
+
+        // Start Sim saves the configuration before its first run: that save is the user's.
+        engine.runs.clear();
+        Click("SBar", "Start Sim");
+        WaitForTheEnd(3);
+        if (HasFatalFailure())
+            return;
+        CloseStats();
+        ASSERT_EQ(engine.runs.size(), 2u);
+        for (int k = 1; k <= 2; ++k)
+            ExpectPlays(engine.runs[static_cast<size_t>(k - 1)], name, before.param[0], before.seats[0], k,
+                        before.param[0].i16(3719), before.param[0].i16(3715));
+        EXPECT_FALSE(AnythingKept(dir));
+        EXPECT_TRUE(SameBytes(dir / (name + ".zra"), before.zra[0]));
+        SimParamRecord now;
+        ASSERT_TRUE(ReadRecord(dir / (name + ".zra"), 1, now).ok());
+        EXPECT_TRUE(now == before.param[0]);
+        EXPECT_EQ(now.ShufflePoint(), 100);
     }
 }
 

@@ -85,6 +85,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using apptest::StartWindowFixture;
+using apptest::ToldNotPutBackButOpen;
 
 frmsimout* StatsWindow()
 {
@@ -1594,6 +1595,79 @@ TEST_F(StartSimTest, APreSimulationThatRanLeavesTheRoundsAndEngineSwitchInTheFil
         EXPECT_TRUE(file == snapshot);
         EXPECT_FALSE(ExistsInFolder(dir, KeptFileName(Keeper::Generation)));
     }
+}
+
+// Start Gen with Auto Sim writes the configuration's files back from its snapshot at the end. When
+// they cannot be written then (the seat file cannot be replaced), the copy kept of them stays on
+// disk for the next start and the message says so by name; the configuration is open as it was
+// before the generation. Once the file can be written, the user's save drops the copy. Written back
+// as it should be, nothing is left kept.
+TEST_F(StartSimTest, StartGenKeepsItsCopyWhenTheFilesCannotBeWrittenBack)
+{
+    Start();
+    const std::string name = "Gen Unwritten";
+    setup::SetupForm* form = NewIndexGeneration(name.c_str());
+    ASSERT_NE(form, nullptr);
+    setup::SetupModel& m = form->model();
+    TypeRounds("10");
+    InsuranceIndexAlone(m);
+    m.setChecked("optIndOpt", 7, true); // Auto Sim
+    m.setChecked("optCreate", true);
+    m.setText("Text3", name);
+    ASSERT_TRUE(m.setSpin(10, 100));
+    const fs::path zra = dir / (name + ".zra");
+    const fs::path blocker = dir / (name + ".cfa.part");
+    bool block = false;
+    int autoSims = 0;
+    Entries().frmsimout = [&](bool) {
+        autoSims += State().AutoSimAfter == -1;
+        // The disk refuses the configuration's files from here on.
+        if (block)
+            fs::create_directories(blocker);
+        State().SimRunning = 0;
+    };
+    Entries().frmInd = [this] { StandInIndexWindow(); };
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the write back fails" : "written back");
+        block = fails;
+        form->SaveConfig();
+        ASSERT_FALSE(ExistsInFolder(dir, KeptFileName(Keeper::Generation)));
+        autoSims = 0;
+        dialogs.messages.clear();
+        Click("SBar", "Start Sim");
+        ASSERT_EQ(autoSims, 1) << dialogs.last();
+        SimParamRecord snapshot;
+        ASSERT_TRUE(ReadRecord(dir / "temp.zra", 1, snapshot).ok());
+        EXPECT_TRUE(State().SimParam == snapshot);
+        EXPECT_EQ(m.spin(10), 100);
+        std::vector<ConfigFilesCopy> kept;
+        ASSERT_TRUE(ReadKeptOnDisk(dir, Keeper::Generation, kept).ok());
+        if (!fails) {
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+            EXPECT_TRUE(kept.empty());
+            SimParamRecord file;
+            ASSERT_TRUE(ReadRecord(zra, 1, file).ok());
+            EXPECT_TRUE(file == snapshot);
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages.size(), 1u) << dialogs.last();
+        EXPECT_TRUE(ToldNotPutBackButOpen(dialogs.messages[0], name));
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(kept[0].name, name);
+        // The files hold the automatic simulation's state, not what the user had.
+        SimParamRecord file;
+        ASSERT_TRUE(ReadRecord(zra, 1, file).ok());
+        EXPECT_FALSE(file == snapshot);
+
+        fs::remove_all(blocker);
+        block = false;
+        Click("mnuFile", "save");
+        EXPECT_FALSE(ExistsInFolder(dir, KeptFileName(Keeper::Generation)));
+        ASSERT_TRUE(ReadRecord(zra, 1, file).ok());
+        EXPECT_EQ(file.ShufflePoint(), 100);
+        EXPECT_EQ(file.SimType(), snapshot.SimType());
+    }
+    fs::remove_all(blocker);
 }
 
 // The generated strategy's automatic simulation refused at its launch (the index window was left

@@ -27,6 +27,20 @@ namespace kel::apptest {
 
 using FakeDialogs = test::FakeDialogs;
 
+// `said` tells that configuration `name` could not be put back as it was before its runs, its seat
+// file not written, and that it is open as it was and goes back at the next start unless saved.
+inline ::testing::AssertionResult ToldNotPutBackButOpen(const std::string& said, const std::string& name)
+{
+    const std::string start = "The configuration \"" + name + "\" could not be put back as it was before its runs: "
+                              "Cannot write " + name + ".cfa: ";
+    const std::string end = " It is open as it was, and is written so when it is saved; should the program end "
+                            "before then, it is put back when the program starts again.";
+    if (said.size() > start.size() + end.size() && said.rfind(start, 0) == 0 &&
+        said.compare(said.size() - end.size(), end.size(), end) == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << said;
+}
+
 class StartWindowFixture : public ::testing::Test {
 protected:
     // `programName` names the application object; `folderPrefix` the test's data folder.

@@ -186,5 +186,41 @@ TEST_F(KeptFiles, ASaveDropsTheKeptCopiesOfItsConfigurationOnly)
     EXPECT_FALSE(fs::exists(dir / KeptFileName(Keeper::Batch)));
 }
 
+// Before a configuration is opened, the copy the next start would leave in place (the batch's,
+// kept before the set's) goes back, and no keeper holds one of it any more; other configurations'
+// copies stay. While its file cannot be written, that copy is returned with the reason, and
+// everything stays kept.
+TEST_F(KeptFiles, AnOpeningPutsBackTheEarliestCopyFirst)
+{
+    Write("Walk.zra", "the set's last run");
+    ASSERT_TRUE(KeepOnDisk(dir, Keeper::Set, {Copy("Walk", "before the set", "set seats")}).ok());
+    ASSERT_TRUE(KeepOnDisk(dir, Keeper::Batch, {Copy("Walk", "before the batch", "seats"), Copy("Other", "other", "o")}).ok());
+    Status why;
+    fs::create_directories(dir / "Walk.cfa.part"); // Walk.cfa cannot be replaced
+    const std::optional<ConfigFilesCopy> waiting = PutBackKeptCopy(dir, "walk", why);
+    ASSERT_TRUE(waiting.has_value());
+    EXPECT_TRUE(waiting->zra == std::optional<std::string>("before the batch"));
+    EXPECT_FALSE(why.ok());
+    EXPECT_EQ(why.message().rfind("Cannot write Walk.cfa", 0), 0u) << why.message();
+    EXPECT_EQ(Read("Walk.zra"), "the set's last run");
+    EXPECT_TRUE(fs::exists(dir / KeptFileName(Keeper::Set)));
+
+    fs::remove_all(dir / "Walk.cfa.part");
+    EXPECT_FALSE(PutBackKeptCopy(dir, "Walk", why).has_value());
+    EXPECT_TRUE(why.ok());
+    EXPECT_EQ(Read("Walk.zra"), "before the batch");
+    EXPECT_EQ(Read("Walk.cfa"), "seats");
+    EXPECT_FALSE(fs::exists(dir / KeptFileName(Keeper::Set)));
+    std::vector<ConfigFilesCopy> left;
+    ASSERT_TRUE(ReadKeptOnDisk(dir, Keeper::Batch, left).ok());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].name, "Other");
+    // Nothing kept of it: nothing written.
+    Write("Walk.zra", "saved by the user");
+    EXPECT_FALSE(PutBackKeptCopy(dir, "Walk", why).has_value());
+    EXPECT_TRUE(why.ok());
+    EXPECT_EQ(Read("Walk.zra"), "saved by the user");
+}
+
 } // namespace
 } // namespace kel
