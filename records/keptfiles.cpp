@@ -213,7 +213,7 @@ std::optional<ConfigFilesCopy> PutBackKeptCopy(const fs::path& dataFolder, std::
 std::string NotPutBackText(std::string_view name, const std::string& why, bool open)
 {
     std::string said = "The configuration \"" + std::string(name) + "\" could not be put back as it was before its runs: " + why;
-    if (!said.empty() && said.back() != '.')
+    if (said.back() != '.')
         said += '.';
     return said + (open ? " It is open as it was, and is written so when it is saved; should the program end before then, "
                           "it is put back when the program starts again."

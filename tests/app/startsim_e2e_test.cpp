@@ -138,6 +138,22 @@ protected:
             m.setChecked("optIndOpt", i, false);
         m.setChecked("optIndOpt", 3, true);
     }
+    // A new index generation creating the strategy `name` from `millions` of rounds, the insurance
+    // index alone, with the index option `option` checked too (none when negative).
+    setup::SetupForm* NewStrategyCreation(const std::string& name, const char* millions, int option)
+    {
+        setup::SetupForm* form = NewIndexGeneration(name.c_str());
+        if (!form)
+            return nullptr;
+        setup::SetupModel& m = form->model();
+        TypeRounds(millions);
+        InsuranceIndexAlone(m);
+        if (option >= 0)
+            m.setChecked("optIndOpt", option, true);
+        m.setChecked("optCreate", true);
+        m.setText("Text3", name);
+        return form;
+    }
     // Starts the run of the open configuration and waits for its end; the statistics window stays.
     frmsimout* PlayRun()
     {
@@ -1487,15 +1503,11 @@ TEST_F(StartSimTest, ARefusedPreSimulationGivesTheConfigurationBackExactly)
 TEST_F(StartSimTest, StartGenRunsDealBurnCardsBelowTheShufflePointToldOnce)
 {
     Start();
-    setup::SetupForm* form = NewIndexGeneration("Gen Point");
+    setup::SetupForm* form = NewStrategyCreation("Gen Point", "10", -1);
     ASSERT_NE(form, nullptr);
     setup::SetupModel& m = form->model();
-    TypeRounds("10");
-    InsuranceIndexAlone(m);
     ASSERT_TRUE(m.setSpin(0, 6));
     ASSERT_TRUE(m.setSpin(10, 78));
-    m.setChecked("optCreate", true);
-    m.setText("Text3", "Gen Point");
     const fs::path zra = dir / "Gen Point.zra";
     auto burnIn = [](const fs::path& file) {
         SimParamRecord p;
@@ -1556,14 +1568,9 @@ TEST_F(StartSimTest, StartGenRunsDealBurnCardsBelowTheShufflePointToldOnce)
 TEST_F(StartSimTest, APreSimulationThatRanLeavesTheRoundsAndEngineSwitchInTheFile)
 {
     Start();
-    setup::SetupForm* form = NewIndexGeneration("RA Rounds");
+    setup::SetupForm* form = NewStrategyCreation("RA Rounds", "7.5", 0); // RA Indexes
     ASSERT_NE(form, nullptr);
     setup::SetupModel& m = form->model();
-    TypeRounds("7.5");
-    InsuranceIndexAlone(m);
-    m.setChecked("optIndOpt", 0, true); // RA Indexes
-    m.setChecked("optCreate", true);
-    m.setText("Text3", "RA Rounds");
     const fs::path zra = dir / "RA Rounds.zra";
     int preSims = 0;
     Entries().frmsimout = [&](bool) {
@@ -1606,14 +1613,9 @@ TEST_F(StartSimTest, StartGenKeepsItsCopyWhenTheFilesCannotBeWrittenBack)
 {
     Start();
     const std::string name = "Gen Unwritten";
-    setup::SetupForm* form = NewIndexGeneration(name.c_str());
+    setup::SetupForm* form = NewStrategyCreation(name, "10", 7); // Auto Sim
     ASSERT_NE(form, nullptr);
     setup::SetupModel& m = form->model();
-    TypeRounds("10");
-    InsuranceIndexAlone(m);
-    m.setChecked("optIndOpt", 7, true); // Auto Sim
-    m.setChecked("optCreate", true);
-    m.setText("Text3", name);
     ASSERT_TRUE(m.setSpin(10, 100));
     const fs::path zra = dir / (name + ".zra");
     const fs::path blocker = dir / (name + ".cfa.part");
@@ -1678,14 +1680,9 @@ TEST_F(StartSimTest, StartGenKeepsItsCopyWhenTheFilesCannotBeWrittenBack)
 TEST_F(StartSimTest, ARefusedRunOfTheIndexGeneratorLeavesNothingToBeWrittenBackOverWhatTheUserSaves)
 {
     Start();
-    setup::SetupForm* form = NewIndexGeneration("Auto Walk");
+    setup::SetupForm* form = NewStrategyCreation("Auto Walk", "10", 7); // Auto Sim
     ASSERT_NE(form, nullptr);
     setup::SetupModel& m = form->model();
-    TypeRounds("10");
-    InsuranceIndexAlone(m);
-    m.setChecked("optIndOpt", 7, true); // Auto Sim
-    m.setChecked("optCreate", true);
-    m.setText("Text3", "Auto Walk");
     // A MultiSim set of two runs: DAS off and on.
     multisim::WriteSlot(State().SimParam, 0, {multisim::kDAS});
     Entries().StoreConfig();
