@@ -16,6 +16,11 @@ packages=(
   # The tests also run under locales that write numbers and dates their own way.
   locales
 )
+# Other spreadsheets and NumPy, to compare the worksheet's files with what they write and read.
+# No test needs them; set KELVANE_WALK_TOOLS=1 to install them for such a comparison by hand.
+if [ "${KELVANE_WALK_TOOLS:-0}" = "1" ]; then
+  packages+=(libreoffice-calc gnumeric python3-numpy)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
