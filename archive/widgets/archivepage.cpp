@@ -626,12 +626,12 @@ void frmArchivePage::UnZip2()
     if (fs::equivalent(zip.parent_path(), State().DataFolder, ec))
         choices.never.push_back(kSettingsFileName);
     choices.replace = [&](const std::vector<std::string>& existing) {
+        const bool one = existing.size() == 1;
         QApplication::restoreOverrideCursor();
         const bool yes = Dialogs().question(
             window(), QStringLiteral("ZIP File"),
             Q(zip.filename().string() + " holds " + QuotedNames(existing) + ", which " + zip.parent_path().string() +
-              (existing.size() == 1 ? " has already. Replace it?" : " has already. Replace them?") +
-              " (No keeps " + (existing.size() == 1 ? "it" : "them") + " as " + (existing.size() == 1 ? "it is" : "they are") +
+              " has already. Replace " + (one ? "it" : "them") + "? (No keeps " + (one ? "it as it is" : "them as they are") +
               " and unpacks the rest.)"));
         QApplication::setOverrideCursor(Qt::WaitCursor);
         return yes;
@@ -646,10 +646,9 @@ void frmArchivePage::UnZip2()
         return;
     }
     std::string done = kDone;
-    if (!outcome.kept.empty())
-        done += " " + QuotedNames(outcome.kept) + (outcome.kept.size() == 1 ? " was" : " were") +
-                " not unpacked: the folder's own " + (outcome.kept.size() == 1 ? "file stays" : "files stay") + " as " +
-                (outcome.kept.size() == 1 ? "it was." : "they were.");
+    if (const bool one = outcome.kept.size() == 1; !outcome.kept.empty())
+        done += " " + QuotedNames(outcome.kept) + (one ? " was" : " were") + " not unpacked: the folder's own " +
+                (one ? "file stays as it was." : "files stay as they were.");
     if (!outcome.never.empty())
         done += " " + QuotedNames(outcome.never) + " was not unpacked: the settings file of the running program is never "
                 "replaced.";
