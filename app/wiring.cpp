@@ -208,6 +208,7 @@ void SetupHost::Install()
     };
     ports.showPage = [this](int page) { w_.ShowPage(page); };
     ports.setCaption = [this](const std::string& caption) { w_.setWindowTitle(QString::fromStdString(caption)); };
+    ports.jobUnderWay = [this] { return JobUnderWay(); };
     library_ = new ConfigLibraryPage(std::move(ports));
     w_.InstallPage(PageLibrary, library_);
     // A command may open a configuration after the pages were filled (Open Previous, a batch).

@@ -214,12 +214,7 @@ Status Unreadable(const fs::path& hst, const std::string& why, ImportResult& out
 
 std::optional<double> ParseGeneralDate(std::string_view text)
 {
-    const std::string utf8 = Cp1252ToUtf8(text);
-    if (const auto date = ParseLocaleDate(utf8))
-        return date;
-    if (const auto date = ParseMonthDayYear(utf8))
-        return date;
-    return ParseDayMonthYear(utf8);
+    return ParseWrittenDate(Cp1252ToUtf8(text));
 }
 
 bool SameSecond(double a, double b)
@@ -431,14 +426,13 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
 
     std::error_code ec;
     if (skipDuplicates) {
-        // A run is told by the moment it was archived. A descriptor without one (no date part, one
-        // that does not convert, or the date 0 of an empty entry, a run archived without one)
-        // tells nothing of which run this is: such a run is told by what it carries, the archive
-        // file itself.
+        // A run is told by the moment it was archived, and else by what it carries, the archive
+        // file itself: a descriptor without a date (no date part, one that does not convert, or
+        // the date 0 of an empty entry, a run archived without one) tells nothing of which run
+        // this is, and one whose date was read otherwise than it was written (a date without a
+        // time, written where the day comes first) names a moment no run of the archive has.
         bool duplicate = false;
-        if (!dateRead || rec.Date() == 0) {
-            duplicate = SameArchiveInFolder(folder, payload, report, n);
-        } else {
+        if (dateRead && rec.Date() != 0) {
             const std::vector<ArchiveLogRecord> catalogue = WholeCatalogue(folder);
             for (size_t i = 0; i < catalogue.size() && !duplicate; ++i) {
                 const int32_t number = static_cast<int32_t>(i + 1);
@@ -446,6 +440,7 @@ Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, boo
                             ArchiveFileExists(folder, number, catalogue[i].Kind());
             }
         }
+        duplicate = duplicate || SameArchiveInFolder(folder, payload, report, n);
         if (duplicate) {
             out.duplicate = true;
             RemoveTaken(hst, out);

@@ -35,11 +35,11 @@ inline constexpr size_t kDescriptorMaxChars = 1000;
 
 // The descriptor's date is written in the general date form of the user's locale
 // (GeneralDateText, base/datetext.h: "10/16/2001 10:09:26 PM" in the US, "16/10/2001 22:09:26" in
-// the UK). Read back, it is converted by the user's locale (ParseLocaleDate); a text that does not
-// convert so is read as month/day/year, the form every descriptor was written in before its date
-// followed the locale, and one that does not convert so either as day/month/year (a file written
-// where the day comes first: 17/12/2026 can only be one day). Each with a 24-hour time or one with
-// an AM/PM mark. Nothing for text that is not a date in any of these ways. `text` is the
+// the UK, "16.10.2001 22:09:26" in Germany). Read back, wherever it was written, it is read in the
+// order its form shows (ParseWrittenDate): a 12-hour time with its AM/PM mark puts the month first
+// (as every descriptor was written before its date followed the locale), dots, or slashes with a
+// 24-hour time, the day, a four-digit first number the year; a date without a time is read by the
+// user's locale. Nothing for text that is not a date in any of these ways. `text` is the
 // descriptor's Windows-1252 text.
 std::optional<double> ParseGeneralDate(std::string_view text);
 // True when two catalogue dates fall on the same second.
@@ -99,11 +99,10 @@ void SetHistoryFileAccess(HistoryFileAccess access);
 // its "temp.xxx") becomes sl<N>.REP, every other run sl<N>.SZP; a file without "temp.xxx" becomes
 // the archive file itself. An imported run ("I") whose archive holds a Vantor set comes in as that
 // Vantor run. With `skipDuplicates` a run whose descriptor date equals the date of a catalogue
-// record whose archive file exists is not imported, nor one whose descriptor carries the date 0 of
-// an empty entry, or whose descriptor gives no date that converts, and whose archive file the
-// folder holds already, byte for byte. On success (duplicates included) `hst` is removed (when it
-// cannot be, `out.notRemoved` says why); on any failure nothing is left behind and `hst` stays
-// where it was. A failure for what the file holds sets `out.refused`; one of the disk around it
+// record whose archive file exists is not imported, nor one whose archive file the folder holds
+// already, byte for byte, whatever its descriptor's date. On success (duplicates included) `hst`
+// is removed (when it cannot be, `out.notRemoved` says why); on any failure nothing is left
+// behind and `hst` stays where it was. A failure for what the file holds sets `out.refused`; one of the disk around it
 // (the file cannot be read, a scratch file or the archive cannot be written) does not.
 Status ImportHistory(const fs::path& folder, const fs::path& hst, int32_t n, bool skipDuplicates, ImportResult& out);
 

@@ -1,5 +1,6 @@
 #include "archive/operations.h"
 
+#include <algorithm>
 #include <span>
 
 #include "archive/archiveentry.h"
@@ -253,8 +254,10 @@ Status CopyReportFile(const fs::path& folder, int32_t n)
     return CopyFileReporting(ArchiveReportPath(folder, n), target);
 }
 
-Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* written, const RenameFileFn& renameFn)
+Status UnzipIntoOwnFolder(const fs::path& archive, const UnzipChoices& choices, UnzipOutcome& outcome,
+                          const RenameFileFn& renameFn)
 {
+    outcome = {};
     const RenameFileFn move = renameFn ? renameFn : [](const fs::path& from, const fs::path& to, std::error_code& ec) {
         fs::rename(from, to, ec);
     };
@@ -294,12 +297,30 @@ Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* writte
             return Status::Error(kCompressionErrorText + s.message() + "; nothing was unpacked.");
     }
     // Only files are replaced: a folder (or anything else) of a member's name stays.
-    for (const std::string& name : names) {
-        const fs::path target = ResolveInFolder(folder, name);
+    std::vector<bool> skip(names.size(), false);
+    std::vector<std::string> existing;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (std::any_of(choices.never.begin(), choices.never.end(),
+                        [&](const std::string& never) { return EqualsNoCase(names[i], never); })) {
+            skip[i] = true;
+            outcome.never.push_back(names[i]);
+            continue;
+        }
+        const fs::path target = ResolveInFolder(folder, names[i]);
         const fs::file_status st = fs::symlink_status(target, ec);
         if (fs::exists(st) && !fs::is_regular_file(st))
             return Status::Error(std::string(kCompressionErrorText) + target.string() +
                                  " is not a file and cannot be replaced; nothing was unpacked.");
+        if (fs::exists(st))
+            existing.push_back(names[i]);
+    }
+    // The user's own files are replaced only with a yes.
+    if (!existing.empty() && choices.replace && !choices.replace(existing)) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!skip[i] && std::find(existing.begin(), existing.end(), names[i]) != existing.end()) {
+                skip[i] = true;
+                outcome.kept.push_back(names[i]);
+            }
     }
 
     struct Moved {
@@ -316,6 +337,8 @@ Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* writte
         }
     };
     for (size_t i = 0; i < names.size(); ++i) {
+        if (skip[i])
+            continue;
         const fs::path target = ResolveInFolder(folder, names[i]);
         std::error_code statusError;
         Moved m{target, replaced / std::to_string(i), fs::exists(fs::symlink_status(target, statusError))};
@@ -336,9 +359,8 @@ Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* writte
         }
         moved.push_back(m);
     }
-    if (written)
-        for (const Moved& m : moved)
-            written->push_back(m.target);
+    for (const Moved& m : moved)
+        outcome.written.push_back(m.target);
     return Status::Ok();
 }
 

@@ -136,16 +136,32 @@ Status CopyReportFile(const fs::path& folder, int32_t n);
 // Copies a file whole; a failure names the file that could not be read or written.
 Status CopyFileReporting(const fs::path& from, const fs::path& to);
 
-// "UnZip a file": unpacks every member of `archive` into the archive's own folder, replacing
-// files of the same name (found in any letter case). Each member is read by its position, never
-// looked up by name. A member whose name is not a bare file name (a folder part, "..", a drive)
-// refuses the whole archive before anything is written, and so do two members whose names differ
-// only in letter case (they would land on one file) and a damaged member: on any failure nothing
-// in the folder changes. `written` receives the paths.
+// What "UnZip a file" may replace in the folder it unpacks into: `never` names files it never
+// writes (the running program's settings file, in its data folder), in any letter case; `replace`
+// is asked once, after every member has been unpacked and checked, with the members whose files
+// the folder holds already (in the archive's order, `never` left out): true replaces them, false
+// keeps them as they are and unpacks the others. Unset, every such file is replaced.
+struct UnzipChoices {
+    std::vector<std::string> never;
+    std::function<bool(const std::vector<std::string>& existing)> replace;
+};
+// What an unzip that succeeded did: the files written, and the members left out (kept: the
+// folder's own file stays; never: a file `never` names).
+struct UnzipOutcome {
+    std::vector<fs::path> written;
+    std::vector<std::string> kept, never;
+};
+
+// "UnZip a file": unpacks every member of `archive` into the archive's own folder, as `choices`
+// lets it replace files of the same name (found in any letter case). Each member is read by its
+// position, never looked up by name. A member whose name is not a bare file name (a folder part,
+// "..", a drive) refuses the whole archive before anything is written, and so do two members
+// whose names differ only in letter case (they would land on one file) and a damaged member: on
+// any failure nothing in the folder changes.
 //
 // `rename` moves one file (unset: std::filesystem::rename); a test makes one move fail with it.
 using RenameFileFn = std::function<void(const fs::path& from, const fs::path& to, std::error_code& ec)>;
-Status UnzipIntoOwnFolder(const fs::path& archive, std::vector<fs::path>* written = nullptr,
+Status UnzipIntoOwnFolder(const fs::path& archive, const UnzipChoices& choices, UnzipOutcome& outcome,
                           const RenameFileFn& rename = {});
 
 } // namespace kel

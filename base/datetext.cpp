@@ -1,5 +1,6 @@
 #include "base/datetext.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -269,23 +270,13 @@ std::string DateOrder(std::string_view shortDate)
     return order.size() == 3 ? order : "Mdy";
 }
 
-} // namespace
-
-std::string GeneralDateText(double date, const FormatLocale& locale)
+// The date of a text's items read with day, month and year in `order` ("dMy", "Mdy", "yMd"),
+// then an optional time. Nothing when they do not make a date in that order.
+std::optional<double> InOrder(const std::vector<Item>& items, std::string_view order)
 {
-    const CivilDateTime t = FromOleDate(date);
-    std::string text = Render(Tokenize(locale.shortDate), t, locale);
-    if (t.hour != 0 || t.minute != 0 || t.second != 0)
-        text += ' ' + Render(Tokenize(locale.longTime), t, locale);
-    return text;
-}
-
-std::optional<double> ParseLocaleDate(std::string_view text, const FormatLocale& locale)
-{
-    const std::vector<Item> items = Items(text, locale);
     CivilDateTime t;
     size_t at = 0;
-    for (const char field : DateOrder(locale.shortDate)) {
+    for (const char field : order) {
         if (at >= items.size())
             return std::nullopt;
         const Item& it = items[at++];
@@ -339,6 +330,99 @@ std::optional<double> ParseLocaleDate(std::string_view text, const FormatLocale&
         return std::nullopt;
     }
     return ToOleDate(t);
+}
+
+// What a date text shows of the order it was written in: its first number of four digits (a year,
+// written in full), the marks between its first two numbers (blanks and words left out), whether
+// a time follows the date and whether that time has an AM/PM mark.
+struct Shape {
+    bool yearFirst = false;
+    std::string separator;
+    bool time = false;
+    bool mark = false;
+};
+
+Shape ShapeOf(std::string_view text, const std::vector<Item>& items)
+{
+    Shape shape;
+    size_t numbers = 0;
+    for (const Item& it : items) {
+        if (it.kind == Item::Num && numbers++ == 0)
+            shape.yearFirst = it.digits == 4;
+        shape.mark = shape.mark || it.kind == Item::Mark;
+    }
+    shape.time = numbers > 3;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    size_t i = 0;
+    while (i < text.size() && !digit(text[i]))
+        ++i;
+    while (i < text.size() && digit(text[i]))
+        ++i;
+    for (; i < text.size() && !digit(text[i]); ++i) {
+        if (const size_t sep = SeparatorLength(text, i); sep != 0) {
+            i += sep - 1;
+            continue;
+        }
+        if (!IsWordByte(static_cast<unsigned char>(text[i])) && text[i] != ' ')
+            shape.separator += text[i];
+    }
+    return shape;
+}
+
+// Whether the items read in `order` make a date the locale writes with these very items (the same
+// numbers, AM/PM mark and month names in the same places, whatever stands between them or pads the
+// numbers): a text in the user's own form.
+bool AsTheLocaleWritesIt(const std::vector<Item>& items, std::string_view order, const FormatLocale& locale)
+{
+    const auto date = InOrder(items, order);
+    if (!date)
+        return false;
+    const std::vector<Item> again = Items(GeneralDateText(*date, locale), locale);
+    return std::equal(items.begin(), items.end(), again.begin(), again.end(),
+                      [](const Item& a, const Item& b) { return a.kind == b.kind && a.value == b.value; });
+}
+
+} // namespace
+
+std::string GeneralDateText(double date, const FormatLocale& locale)
+{
+    const CivilDateTime t = FromOleDate(date);
+    std::string text = Render(Tokenize(locale.shortDate), t, locale);
+    if (t.hour != 0 || t.minute != 0 || t.second != 0)
+        text += ' ' + Render(Tokenize(locale.longTime), t, locale);
+    return text;
+}
+
+std::optional<double> ParseLocaleDate(std::string_view text, const FormatLocale& locale)
+{
+    return InOrder(Items(text, locale), DateOrder(locale.shortDate));
+}
+
+std::optional<double> ParseWrittenDate(std::string_view text, const FormatLocale& locale)
+{
+    const std::vector<Item> items = Items(text, locale);
+    const Shape shape = ShapeOf(text, items);
+    const std::string own = DateOrder(locale.shortDate);
+    std::string shown;
+    if (shape.yearFirst)
+        shown = "yMd";
+    else if (shape.time && AsTheLocaleWritesIt(items, own, locale))
+        shown = own;
+    else if (shape.separator == ".")
+        shown = "dMy";
+    else if (shape.time && shape.mark)
+        shown = "Mdy";
+    else if (shape.time && shape.separator == "/")
+        shown = "dMy";
+    if (!shown.empty())
+        if (const auto date = InOrder(items, shown))
+            return date;
+    // Nothing shown, or no date in the order shown: the user's order, then month first, then day
+    // first.
+    for (const char* order : {own.c_str(), "Mdy", "dMy"})
+        if (const auto date = InOrder(items, order))
+            return date;
+    return std::nullopt;
 }
 
 std::optional<double> ParseMonthDayYear(std::string_view text)

@@ -29,6 +29,18 @@ std::string GeneralDateText(double date, const FormatLocale& locale = CurrentFor
 // any other text, and for a day the calendar does not have.
 std::optional<double> ParseLocaleDate(std::string_view text, const FormatLocale& locale = CurrentFormatLocale());
 
+// A date text written under whichever locale (the general date form of another user's settings,
+// or of the user's own), read in the order its form shows: a first number of four digits is the
+// year (year, month, day); a text with a time in the user's own form (its numbers, AM/PM mark and
+// month names those of a date the locale writes, whatever stands between them) is read by the
+// locale; otherwise a date with dots puts the day first, a 12-hour time with its AM/PM mark the
+// month, and a date with slashes and a 24-hour time the day. A text that shows none of these (a
+// date without a time) is read by the locale. Where the order shown makes no date, the locale's
+// order, month first and day first are tried in turn. Day-first dates with a 12-hour time (as
+// some English settings write them) are read so by users of such settings; elsewhere, month first
+// where that makes a date.
+std::optional<double> ParseWrittenDate(std::string_view text, const FormatLocale& locale = CurrentFormatLocale());
+
 // Month/day/year with the 12-hour clock ("10/16/2001 10:09:26 PM"), read as ParseLocaleDate reads
 // a date of the US English settings.
 std::optional<double> ParseMonthDayYear(std::string_view text);

@@ -9,6 +9,7 @@
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "records/configfiles.h"
+#include "records/keptfiles.h"
 
 namespace kel {
 
@@ -224,7 +225,14 @@ Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName,
         return s;
     renamed.setConfigName(to);
     setup = renamed;
-    return WriteRecord(toCfa, 1, setup);
+    if (Status s = WriteRecord(toCfa, 1, setup); !s)
+        return s;
+    // A copy of it still waiting to be put back goes back under the name the user now works with.
+    if (Status s = CarryKeptCopies(dataFolder, from, to); !s)
+        return Status::Error("The configuration \"" + from + "\" was renamed \"" + to +
+                             "\", but the copy of it kept to be put back could not be given the new name: " + s.message() +
+                             " It is put back as \"" + from + "\" when the program starts again.");
+    return Status::Ok();
 }
 
 } // namespace kel

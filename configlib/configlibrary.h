@@ -74,8 +74,8 @@ Status CreateConfiguration(const fs::path& dataFolder, std::string_view typedNam
 void DeleteConfiguration(const fs::path& dataFolder, std::string_view name);
 
 // Renames configuration `oldName` to `newName`: both files are renamed, the setup record of the
-// renamed .cfa is read into `setup`, given the new name and written back, and `settings.SimName`
-// is cleared. Refused, with nothing renamed, when the new name is empty, breaks the name rule or a
+// renamed .cfa is read into `setup`, given the new name and written back, `settings.SimName` is
+// cleared, and a copy of it kept on disk to be put back is given the new name (CarryKeptCopies). Refused, with nothing renamed, when the new name is empty, breaks the name rule or a
 // file of that name exists already; when the second rename fails the first is undone,
 // so the two files always keep one name.
 Status RenameConfiguration(const fs::path& dataFolder, std::string_view oldName, std::string_view newName,

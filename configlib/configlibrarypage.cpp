@@ -14,6 +14,7 @@
 #include "state/entries.h"
 #include "configlib/rename.h"
 #include "records/configfiles.h"
+#include "records/keptfiles.h"
 #include "ui/messages.h"
 #include "ui/theme.h"
 #include "base/text1252.h"
@@ -120,6 +121,11 @@ ConfigLibraryPage::ConfigLibraryPage(LibraryPagePorts ports, QWidget* parent)
 std::string ConfigLibraryPage::mode() const
 {
     return ports_.currentCommand ? ports_.currentCommand() : std::string();
+}
+
+bool ConfigLibraryPage::jobUnderWay() const
+{
+    return ports_.jobUnderWay && ports_.jobUnderWay();
 }
 
 void ConfigLibraryPage::setConfigOpen(int16_t value)
@@ -277,6 +283,14 @@ void ConfigLibraryPage::CmdDel_Click()
     const QString name = node->text(0);
     if (!Dialogs().question(this, QString::fromUtf8(kDeleteConfirmTitle), QString::fromUtf8(kDeleteConfirmText) + name))
         return;
+    // A copy of it kept to be put back would bring it back at the next start.
+    if (!jobUnderWay())
+        if (Status s = DropKeptCopies(State().DataFolder, name.toStdString()); !s) {
+            ShowMessage("The configuration \"" + name.toStdString() +
+                            "\" was not deleted: the copy of it kept to be put back cannot be dropped (" + s.message() + ").",
+                        this);
+            return;
+        }
     DeleteConfiguration(State().DataFolder, name.toStdString());
     LoadSST2();
     setConfigOpen(0);
@@ -292,6 +306,13 @@ void ConfigLibraryPage::cmdRename_Click()
     ProgramState& st = State();
     st.RenameName = node->text(0).toStdString();
     st.RenameKind = RenameKindConfiguration;
+    // A copy of it waiting to be put back (its files hold the last run of a set, a batch or a
+    // generation) goes back first, as Open puts it back: what is renamed is what the user had. One
+    // that still cannot be written goes with the rename to the new name.
+    if (!jobUnderWay()) {
+        Status notBack;
+        (void)PutBackKeptCopy(st.DataFolder, st.RenameName, notBack);
+    }
     if (Entries().frmRename)
         Entries().frmRename();
     LoadSST2();

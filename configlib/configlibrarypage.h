@@ -31,6 +31,9 @@ struct LibraryPagePorts {
     std::function<void(int page)> showPage;
     // The start window's caption.
     std::function<void(const std::string& caption)> setCaption;
+    // Whether a MultiSim set, a batch or an index generation is under way: the copies it keeps to
+    // put back are its own until it ends.
+    std::function<bool()> jobUnderWay;
 };
 
 class ConfigLibraryPage : public QWidget {
@@ -53,6 +56,7 @@ private:
     // The configuration node selected, or nullptr when the selection is none, the root or a group.
     QTreeWidgetItem* selectedConfiguration() const;
     void setConfigOpen(int16_t value);
+    bool jobUnderWay() const;
 
     LibraryPagePorts ports_;
     QLabel* instructions_ = nullptr;

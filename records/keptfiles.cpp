@@ -12,6 +12,7 @@
 #include "base/lefield.h"
 #include "base/recordfile.h"
 #include "base/text1252.h"
+#include "records/simsetup.h"
 
 namespace kel {
 
@@ -182,6 +183,33 @@ Status DropKeptCopies(const fs::path& dataFolder, std::string_view name)
         copies.erase(kept, copies.end());
         if (Status s = KeepOnDisk(dataFolder, keeper, copies); !s)
             return s;
+    }
+    return Status::Ok();
+}
+
+Status CarryKeptCopies(const fs::path& dataFolder, std::string_view from, std::string_view to)
+{
+    for (Keeper keeper : kInnermostFirst) {
+        std::vector<ConfigFilesCopy> copies;
+        if (!ReadKeptOnDisk(dataFolder, keeper, copies) || copies.empty())
+            continue;
+        bool carried = false;
+        for (ConfigFilesCopy& copy : copies) {
+            if (!EqualsNoCase(copy.name, TrimField(from)))
+                continue;
+            copy.name = TrimField(to);
+            // The seat file names its configuration, as a rename writes it.
+            if (copy.cfa && copy.cfa->size() >= SimSetupRecord::kLength) {
+                SimSetupRecord seats;
+                std::copy_n(copy.cfa->data(), SimSetupRecord::kLength, seats.raw().begin());
+                seats.setConfigName(copy.name);
+                std::copy_n(seats.raw().begin(), SimSetupRecord::kLength, copy.cfa->begin());
+            }
+            carried = true;
+        }
+        if (carried)
+            if (Status s = KeepOnDisk(dataFolder, keeper, copies); !s)
+                return s;
     }
     return Status::Ok();
 }

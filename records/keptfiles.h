@@ -36,6 +36,12 @@ Status KeepOnDisk(const fs::path& dataFolder, Keeper keeper, const std::vector<C
 // file that cannot be read is left for the next start. Fails when a file cannot be rewritten.
 Status DropKeptCopies(const fs::path& dataFolder, std::string_view name);
 
+// Gives every copy of configuration `from` that the keepers hold on disk the name `to`, its seat
+// file's configuration name included: for a configuration renamed while a copy of it waits to be
+// put back, which then goes back under the name the user works with. A keeper's file that cannot
+// be read is left for the next start. Fails when a file cannot be rewritten.
+Status CarryKeptCopies(const fs::path& dataFolder, std::string_view from, std::string_view to);
+
 // A copy of configuration `name` that a keeper left on disk (its files could not be written back),
 // the one the next start leaves in place (the outermost keeper's): put back now, as that start
 // would, before the configuration is opened with no set, batch or generation under way, so that

@@ -23,6 +23,7 @@
 #include "index/indexprint.h"
 #include "print/window/ppv.h"
 #include "records/configfiles.h"
+#include "records/usersettings.h"
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
@@ -35,6 +36,15 @@ namespace kel {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// "a", "b" and "c".
+std::string QuotedNames(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("\"" + names[i] + "\"");
+    return out;
+}
 
 struct ToolText {
     const char* name;
@@ -608,13 +618,42 @@ void frmArchivePage::UnZip2()
         return;
     }
     QCoreApplication::processEvents();
+    const fs::path zip(chosen.toStdString());
+    UnzipChoices choices;
+    // The running program's settings file is its own: an exported configuration carries the
+    // sender's, which would take the place of the user's at the next start.
+    std::error_code ec;
+    if (fs::equivalent(zip.parent_path(), State().DataFolder, ec))
+        choices.never.push_back(kSettingsFileName);
+    choices.replace = [&](const std::vector<std::string>& existing) {
+        const bool one = existing.size() == 1;
+        QApplication::restoreOverrideCursor();
+        const bool yes = Dialogs().question(
+            window(), QStringLiteral("ZIP File"),
+            Q(zip.filename().string() + " holds " + QuotedNames(existing) + ", which " + zip.parent_path().string() +
+              " has already. Replace " + (one ? "it" : "them") + "? (No keeps " + (one ? "it as it is" : "them as they are") +
+              " and unpacks the rest.)"));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return yes;
+    };
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Unpacked beside the zip itself, never into the root of its drive.
-    const Status s = UnzipIntoOwnFolder(fs::path(chosen.toStdString()));
+    UnzipOutcome outcome;
+    const Status s = UnzipIntoOwnFolder(zip, choices, outcome);
     QApplication::restoreOverrideCursor();
-    message(s ? std::string(kDone) : s.message());
-    if (s)
-        finish();
+    if (!s) {
+        message(s.message());
+        return;
+    }
+    std::string done = kDone;
+    if (const bool one = outcome.kept.size() == 1; !outcome.kept.empty())
+        done += " " + QuotedNames(outcome.kept) + (one ? " was" : " were") + " not unpacked: the folder's own " +
+                (one ? "file stays as it was." : "files stay as they were.");
+    if (!outcome.never.empty())
+        done += " " + QuotedNames(outcome.never) + " was not unpacked: the settings file of the running program is never "
+                "replaced.";
+    message(done);
+    finish();
 }
 
 } // namespace kel

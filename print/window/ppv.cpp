@@ -13,6 +13,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTime>
 #include <QVBoxLayout>
@@ -532,12 +533,16 @@ void ShowPrintPreview(QWidget* parent, int16_t kind, bool preview, ReportProcedu
     delete w;
 }
 
-std::string ReportDateLine()
+std::string ReportDateLine(const QDateTime& when, const QLocale& locale)
 {
-    const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::LongFormat);
-    const QString time = QTime::currentTime().toString(QStringLiteral("h:mm AP"));
-    return (date + ", " + time).toStdString();
+    // The locale's short time is its hours and minutes, with the AM/PM mark where it uses one; the
+    // C locale's holds the seconds too, which the line leaves out.
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    time.remove(QRegularExpression(QStringLiteral("[:.]ss?")));
+    return (locale.toString(when.date(), QLocale::LongFormat) + ", " + locale.toString(when.time(), time)).toStdString();
 }
+
+std::string ReportDateLine() { return ReportDateLine(QDateTime::currentDateTime(), QLocale::system()); }
 
 ReportContext CurrentReportContext()
 {

@@ -3,7 +3,9 @@
 // zooms it, sends it to the printer, changes the printer set-up, saves it as PDF and opens its
 // HTML copy. In direct mode the document goes to the printer while the window loads and the
 // window is never shown.
+#include <QDateTime>
 #include <QDialog>
+#include <QLocale>
 #include <QPageLayout>
 #include <QString>
 #include <functional>
@@ -158,9 +160,11 @@ private:
 // reason in `why`, or with `why` left empty when the user cancelled.
 bool PrintDocumentNow(const ReportDocument& doc, QString* why, QWidget* owner = nullptr);
 
-// The date line under the page header: the long date, ", ", the time in hours and minutes with
-// the AM/PM mark.
+// The date line under the page header: the long date, ", ", the time in hours and minutes, both
+// as the user's locale writes them (the AM/PM mark where it uses one).
 std::string ReportDateLine();
+// The same for the moment `when` in `locale`.
+std::string ReportDateLine(const QDateTime& when, const QLocale& locale);
 // The report context of this program run, its date line taken now.
 ReportContext CurrentReportContext();
 

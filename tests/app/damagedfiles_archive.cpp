@@ -1311,76 +1311,116 @@ TEST(HistoryDescriptorDates, EveryLocaleReadsItsOwnDatesBack)
     SetCurrentFormatLocale(FormatLocale::EnglishUS());
 }
 
-// A history file written where the day comes first (the UK), imported elsewhere. The descriptor's
-// date is written "in the general date form of the user's locale" and read "converted by the
-// user's locale"; in the US a day-first date past the 12th, which month first cannot read, is read
-// day first, and one up to the 12th converts to another date, as the descriptor's rules have it,
-// while in Germany, whose dates also put the day first, both come back as written. At start-up the
-// run still in the archive is found again by its date in either locale.
-TEST_F(HistoryAtStartUp, ADayFirstHistoryFileIsImportedUnderAnotherLocale)
+// The locales a history file travels between in the tests: the US (month first, 12-hour time),
+// the UK and France (day first with slashes, 24-hour time) and Germany (day first with dots).
+struct HistoryLocale {
+    const char* name;
+    QLocale::Language language;
+    QLocale::Territory where;
+};
+constexpr HistoryLocale kHistoryLocales[] = {{"en_US", QLocale::English, QLocale::UnitedStates},
+                                             {"en_GB", QLocale::English, QLocale::UnitedKingdom},
+                                             {"de_DE", QLocale::German, QLocale::Germany},
+                                             {"fr_FR", QLocale::French, QLocale::France}};
+
+// A descriptor's date written under any of these locales reads back under each of them as the
+// moment it was written, whatever the day and month: generated dates with a time of day.
+TEST(HistoryDescriptorDates, DatesWrittenUnderOneLocaleReadUnderAnotherAsWritten)
 {
-    StartOn([](const fs::path& d) {
-        ArcSimRun(d, 1, "Walk Christmas");
-        ArcSimRun(d, 2, "Walk March");
-        for (const auto& [n, when] : {std::pair{1, CivilDateTime{2025, 12, 25, 22, 0, 0}}, std::pair{2, CivilDateTime{2025, 3, 5, 22, 0, 0}}}) {
+    std::mt19937 rng(15120);
+    std::uniform_int_distribution<int> year(1980, 2099), month(1, 12), day(1, 28), hour(0, 23), minute(0, 59), second(1, 59);
+    for (int i = 0; i < 400; ++i) {
+        ArchiveLogRecord rec = EmptyArchiveLogEntry();
+        rec.setTitle("Walk");
+        rec.setDate(ToOleDate({year(rng), month(rng), day(rng), hour(rng), minute(rng), second(rng)}));
+        for (const HistoryLocale& writer : kHistoryLocales) {
+            SetCurrentFormatLocale(FormatLocaleFromQt(QLocale(writer.language, writer.where)));
+            const std::string descriptor = BuildHistoryDescriptor(rec);
+            for (const HistoryLocale& reader : kHistoryLocales) {
+                SetCurrentFormatLocale(FormatLocaleFromQt(QLocale(reader.language, reader.where)));
+                ArchiveLogRecord back = EmptyArchiveLogEntry();
+                ASSERT_TRUE(ApplyHistoryDescriptor(descriptor, back)) << writer.name << " to " << reader.name << ": " << descriptor;
+                ASSERT_EQ(back.Date(), rec.Date()) << writer.name << " to " << reader.name << ": " << descriptor;
+            }
+        }
+    }
+    SetCurrentFormatLocale(FormatLocale::EnglishUS());
+}
+
+// A history file keeps its run's date as the exporter's locale wrote it. Each run, exported through
+// the archive page under each locale and imported by hand under each, comes back with the date it
+// was written, the 5th of a month up to the 12th included, whose day and month either order could
+// take. At start-up a dropped file whose run is in the archive is found again, by its date or, where
+// its date reads otherwise (a run archived at midnight, written as a date alone, which a locale of
+// the other order reads as another day), by its archive's bytes: no second catalogue entry.
+TEST_F(HistoryAtStartUp, HistoryDatesAreReadInTheOrderTheyWereWrittenUnderEveryLocale)
+{
+    const CivilDateTime dates[] = {{2026, 11, 5, 14, 22, 33}, {2025, 3, 5, 9, 41, 7}, {2025, 3, 5, 0, 0, 0}};
+    StartOn([&](const fs::path& d) {
+        for (int n = 1; n <= 3; ++n) {
+            ArcSimRun(d, n, "Walk " + std::to_string(n));
             ArchiveLogRecord rec;
             ASSERT_TRUE(ReadArchiveLog(d, n, rec).ok());
-            rec.setDate(ToOleDate(when));
+            rec.setDate(ToOleDate(dates[n - 1]));
             ASSERT_TRUE(WriteArchiveLog(d, n, rec).ok());
         }
     });
-    SetCurrentFormatLocale(LocaleOf(QLocale::English, QLocale::UnitedKingdom));
     const fs::path out = dir / "out";
     fs::create_directories(out);
-    for (const char* key : {"sl1.SZP", "sl2.SZP"}) {
-        dialogs.savePath = QString::fromStdString((out / (std::string(key) + ".HST")).string());
-        dialogs.messages.clear();
-        State().LastMessage.clear();
-        ArcOnRun(*this, key, "Export");
-        ASSERT_EQ(dialogs.last(), "Done.");
-    }
-    std::vector<uint8_t> bytes;
-    ASSERT_TRUE(ReadZipMember(out / "sl1.SZP.HST", kHistoryDescriptorMember, bytes).ok());
-    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("~25/12/2025 22:00:00~"), std::string::npos);
-    ASSERT_TRUE(ReadZipMember(out / "sl2.SZP.HST", kHistoryDescriptorMember, bytes).ok());
-    EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("~05/03/2025 22:00:00~"), std::string::npos);
-
-    const struct {
-        QLocale::Territory where;
-        QLocale::Language language;
-        CivilDateTime christmas;
-        CivilDateTime march;
-    } imports[] = {
-        {QLocale::UnitedStates, QLocale::English, {2025, 12, 25, 22, 0, 0}, {2025, 5, 3, 22, 0, 0}},
-        {QLocale::Germany, QLocale::German, {2025, 12, 25, 22, 0, 0}, {2025, 3, 5, 22, 0, 0}},
-        {QLocale::UnitedKingdom, QLocale::English, {2025, 12, 25, 22, 0, 0}, {2025, 3, 5, 22, 0, 0}},
-    };
-    for (const auto& i : imports) {
-        SCOPED_TRACE(QLocale::territoryToString(i.where).toStdString());
-        SetCurrentFormatLocale(LocaleOf(i.language, i.where));
-        for (const auto& [file, title, when] : {std::tuple{"sl1.SZP.HST", "Walk Christmas", i.christmas},
-                                                std::tuple{"sl2.SZP.HST", "Walk March", i.march}}) {
-            fs::copy_file(out / file, dir / "walk.HST", fs::copy_options::overwrite_existing);
-            dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+    const auto exported = [&](const HistoryLocale& l, int n) { return out / (std::string(l.name) + "-" + std::to_string(n) + ".HST"); };
+    for (const HistoryLocale& l : kHistoryLocales) {
+        SetCurrentFormatLocale(LocaleOf(l.language, l.where));
+        for (int n = 1; n <= 3; ++n) {
+            dialogs.savePath = QString::fromStdString(exported(l, n).string());
             dialogs.messages.clear();
             State().LastMessage.clear();
-            ArcTool(*this, "Import");
-            EXPECT_EQ(dialogs.last(), "Imported " + std::string(title) + ".");
-            const ArchiveLogRecord in = Newest();
-            EXPECT_EQ(in.Title(), title);
-            EXPECT_EQ(in.Date(), ToOleDate(when));
+            ArcOnRun(*this, "sl" + std::to_string(n) + ".SZP", "Export");
+            ASSERT_EQ(dialogs.last(), "Done.");
         }
     }
+    // As each locale writes the first run's date.
+    const std::pair<const char*, const char*> written[] = {{"en_US", "~11/5/2026 2:22:33 PM~"},
+                                                           {"en_GB", "~05/11/2026 14:22:33~"},
+                                                           {"de_DE", "~05.11.2026 14:22:33~"},
+                                                           {"fr_FR", "~05/11/2026 14:22:33~"}};
+    for (const auto& [name, text] : written) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadZipMember(out / (std::string(name) + "-1.HST"), kHistoryDescriptorMember, bytes).ok());
+        EXPECT_NE(std::string(bytes.begin(), bytes.end()).find(text), std::string::npos) << name;
+    }
 
-    // At start-up the run is in the archive already: found by its date.
+    for (const HistoryLocale& reader : kHistoryLocales) {
+        SetCurrentFormatLocale(LocaleOf(reader.language, reader.where));
+        for (const HistoryLocale& writer : kHistoryLocales)
+            for (int n = 1; n <= 2; ++n) {
+                SCOPED_TRACE(std::string(writer.name) + " read under " + reader.name + ", run " + std::to_string(n));
+                fs::copy_file(exported(writer, n), dir / "walk.HST", fs::copy_options::overwrite_existing);
+                dialogs.openPath = QString::fromStdString((dir / "walk.HST").string());
+                dialogs.messages.clear();
+                State().LastMessage.clear();
+                ArcTool(*this, "Import");
+                EXPECT_EQ(dialogs.last(), "Imported Walk " + std::to_string(n) + ".");
+                EXPECT_EQ(Newest().Date(), ToOleDate(dates[n - 1]));
+            }
+    }
+
+    // At start-up the run is in the archive already, whichever locale wrote the file and reads it.
     fs::create_directories(dir / kAutoImportFolder);
-    for (const auto& [language, where] : {std::pair{QLocale::English, QLocale::UnitedKingdom}, std::pair{QLocale::English, QLocale::UnitedStates}}) {
-        SetCurrentFormatLocale(LocaleOf(language, where));
-        fs::copy_file(out / "sl1.SZP.HST", dir / kAutoImportFolder / "walk.HST");
+    const struct {
+        const char* writer;
+        const HistoryLocale& reader;
+        int run;
+    } drops[] = {{"en_GB", kHistoryLocales[0], 2}, {"en_US", kHistoryLocales[2], 1}, {"de_DE", kHistoryLocales[0], 1},
+                 {"en_GB", kHistoryLocales[0], 3}, {"en_US", kHistoryLocales[3], 3}};
+    for (const auto& drop : drops) {
+        SCOPED_TRACE(std::string(drop.writer) + " dropped under " + drop.reader.name + ", run " + std::to_string(drop.run));
+        SetCurrentFormatLocale(LocaleOf(drop.reader.language, drop.reader.where));
+        fs::copy_file(out / (std::string(drop.writer) + "-" + std::to_string(drop.run) + ".HST"),
+                      dir / kAutoImportFolder / "walk.HST");
         const std::set<int32_t> before = ArchiveNumbersInFolder(dir);
         Restart();
         EXPECT_TRUE(dialogs.messages.empty()) << Said();
-        EXPECT_EQ(ArchiveNumbersInFolder(dir), before);
+        EXPECT_EQ(ArchiveNumbersInFolder(dir), before) << "a second catalogue entry for the same run";
         EXPECT_FALSE(fs::exists(dir / kAutoImportFolder / "walk.HST"));
     }
 }
@@ -1852,10 +1892,12 @@ TEST_F(HistoryFileFields, EachFieldPastItsRangeKeepsTheDefault)
     EXPECT_EQ(cases, 2 + 4 + 2); // the date, the rounds and the flag past each end
 
     // At start-up: a descriptor of the same kind is imported, and the drop folder is left empty.
+    // (Another run: one whose archive the folder holds already is in the archive, whatever its date.)
     fs::create_directories(dir / kAutoImportFolder);
+    ArcSimRun(carried, 5, "Walk late");
     ArchiveLogRecord late = entry; // of a moment none of the runs imported above has
     late.setDate(ToOleDate({2031, 1, 2, 3, 4, 5}));
-    HistoryFile(dir / kAutoImportFolder / "walk.HST", carried / "sl1.SZP", Descriptor(late, 4, "4.5E+09"));
+    HistoryFile(dir / kAutoImportFolder / "walk.HST", carried / "sl5.SZP", Descriptor(late, 4, "4.5E+09"));
     const size_t before = ArchiveNumbersInFolder(dir).size();
     Restart();
     EXPECT_TRUE(dialogs.messages.empty()) << Said();
@@ -1898,11 +1940,13 @@ TEST_F(HistoryFileFields, EachFieldAtItsExtremesIsImported)
         }
     }
 
-    // At start-up, a run whose rounds stand at the most a run is asked for.
+    // At start-up, a run whose rounds stand at the most a run is asked for (another run: one whose
+    // archive the folder holds already is in the archive, whatever its date).
     fs::create_directories(dir / kAutoImportFolder);
+    ArcSimRun(carried, 5, "Walk late");
     ArchiveLogRecord late = entry; // of a moment none of the runs imported above has
     late.setDate(ToOleDate({2030, 1, 2, 3, 4, 5}));
-    HistoryFile(dir / kAutoImportFolder / "late.HST", carried / "sl1.SZP", Descriptor(late, 4, "300000000000"));
+    HistoryFile(dir / kAutoImportFolder / "late.HST", carried / "sl5.SZP", Descriptor(late, 4, "300000000000"));
     const size_t before = ArchiveNumbersInFolder(dir).size();
     Restart();
     EXPECT_TRUE(dialogs.messages.empty()) << Said();

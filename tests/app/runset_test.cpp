@@ -33,6 +33,7 @@
 #include "base/recordfile.h"
 #include "base/text1252.h"
 #include "configlib/configlibrary.h"
+#include "configlib/frmrename.h"
 #include "records/configfiles.h"
 #include "records/keptfiles.h"
 #include "base/datafolder.h"
@@ -430,6 +431,13 @@ protected:
         }
     }
     void Save() { Click("mnuFile", "save"); }
+    // The shuffle point configuration `name` holds in its file.
+    int ReadParamShufflePoint(const std::string& name)
+    {
+        SimParamRecord p;
+        EXPECT_TRUE(ReadRecord(dir / (name + ".zra"), 1, p).ok()) << name;
+        return p.ShufflePoint();
+    }
     // A new configuration with Shuffle Point/Cards 100, saved with a set of two runs at 26 and 78.
     PageConfig NewShufflePointSet(const std::string& name)
     {
@@ -1109,6 +1117,106 @@ TEST_F(RunSetTest, AConfigurationNotPutBackGoesBackAtTheNextStartUnlessTheUserSa
             EXPECT_TRUE(SameBytes(dir / (name + ".zra"), zra));
         }
         fs::remove_all(blocker);
+    }
+}
+
+// A copy kept because it could not be put back follows the Open page's Rename and Delete. A set of
+// Shuffle Point/Cards 26 to 78 by 52 on configuration W, the program ends during run 1; at the next
+// start W's seat file cannot be replaced, so its copy stays kept and the start says so. The user
+// renames W on the Open page (the file free again: the copy goes back first; still not: the copy
+// goes with the new name) or deletes it, and quits. The next start brings back no W, and the
+// renamed configuration holds what the user saved, not the run's shuffle point of 26.
+TEST_F(RunSetTest, AKeptCopyFollowsTheOpenPagesRenameAndDelete)
+{
+    Start();
+    PlayOnTheTestEngine();
+    enum class Then { Rename, RenameStillUnwritable, Delete };
+    const struct {
+        const char* name;
+        Then then;
+    } cases[] = {{"Kept Renamed", Then::Rename}, {"Kept Carried", Then::RenameStillUnwritable}, {"Kept Deleted", Then::Delete}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name, renamed = name + " 2";
+        NewShufflePointSet(name);
+        const Files saved = FilesOf({name});
+        engine.runs.clear();
+        engine.onChunk = [this](int run, int chunk) {
+            if (run == 1 && chunk == 1)
+                NoteTheFolderAsAnEndLeavesIt();
+        };
+        Click("SBar", "Start Sim");
+        WaitForTheEnd(3);
+        if (HasFatalFailure())
+            return;
+        CloseStats();
+        fs::create_directories(ended_ / (name + ".cfa.part")); // its seat file cannot be replaced
+        StartAgainAfterTheEnd();
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(dialogs.messages.size(), 1u);
+        const std::string notBack = "A MultiSim set had not put back what it kept when the program ended: \"" + name + "\" (";
+        EXPECT_EQ(dialogs.messages[0].rfind(notBack, 0), 0u) << dialogs.messages[0];
+        ASSERT_TRUE(AnythingKept(dir));
+        EXPECT_EQ(ReadParamShufflePoint(name), 26); // the run's
+        if (c.then != Then::RenameStillUnwritable)
+            fs::remove_all(dir / (name + ".cfa.part"));
+
+        dialogs.messages.clear();
+        Click("SBar", "open");
+        QTreeWidgetItem* node = Node("SST", QString::fromStdString(name));
+        ASSERT_NE(node, nullptr);
+        Find<QTreeWidget>("SST")->setCurrentItem(node);
+        if (c.then == Then::Delete) {
+            dialogs.yes = true;
+            Find<QPushButton>("CmdDel")->click();
+        } else {
+            QTimer::singleShot(0, [renamed] {
+                auto* window = qobject_cast<frmRename*>(QApplication::activeModalWidget());
+                ASSERT_NE(window, nullptr);
+                window->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::fromStdString(renamed));
+                window->findChild<QPushButton*>(QStringLiteral("cmdRename"))->click();
+            });
+            Find<QPushButton>("cmdRename")->click();
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+        EXPECT_FALSE(ExistsInFolder(dir, name + ".zra"));
+        EXPECT_FALSE(ExistsInFolder(dir, name + ".cfa"));
+        EXPECT_EQ(AnythingKept(dir), c.then == Then::RenameStillUnwritable);
+        Click("mnuFile", "exit");
+        fs::remove_all(dir / (name + ".cfa.part"));
+        Restart();
+        WireEntries();
+        PlayOnTheTestEngine();
+
+        // No W comes back; the renamed one is what the user saved, under its new name.
+        EXPECT_EQ(dialogs.messages, c.then == Then::RenameStillUnwritable
+                                        ? std::vector<std::string>{"A MultiSim set had not put back what it kept when the "
+                                                                   "program ended: the configuration \"" + renamed +
+                                                                   "\" is back as it was before it."}
+                                        : std::vector<std::string>{});
+        EXPECT_FALSE(AnythingKept(dir));
+        EXPECT_FALSE(ExistsInFolder(dir, name + ".zra"));
+        EXPECT_FALSE(ExistsInFolder(dir, name + ".cfa"));
+        if (c.then == Then::Delete) {
+            EXPECT_FALSE(ExistsInFolder(dir, renamed + ".zra"));
+            continue;
+        }
+        EXPECT_TRUE(SameBytes(dir / (renamed + ".zra"), saved.zra[0]));
+        SimSetupRecord seats;
+        ASSERT_TRUE(ReadRecord(dir / (renamed + ".cfa"), 1, seats).ok());
+        EXPECT_EQ(TrimField(seats.ConfigName()), renamed);
+        // As saved but for its name (and the seat tabs a start stores).
+        SimSetupRecord expected = saved.seats[0];
+        expected.setConfigName(renamed);
+        const auto text = [](const SimSetupRecord& r) {
+            return std::string(reinterpret_cast<const char*>(r.raw().data()), r.raw().size());
+        };
+        EXPECT_TRUE(text(seats) == text(expected) ||
+                    text(seats) == AsStartStoresIt(text(expected), saved.param[0].SimType(), saved.seats[0].Players()));
+        Open(renamed);
+        EXPECT_EQ(StartWindowSetupForm()->model().spin(10), 100);
     }
 }
 

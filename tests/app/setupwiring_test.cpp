@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <filesystem>
+#include <map>
 
 #include "configlib/configlibrary.h"
 #include "configlib/export.h"
@@ -451,6 +452,93 @@ TEST_F(SetupWiringTest, ExportWritesTheOpenConfigurationToTheChosenZip)
     // No copies were left in the data folder.
     EXPECT_FALSE(fs::exists(dir / "XXExportXXMe.zra"));
     EXPECT_FALSE(fs::exists(dir / "XXExportXXMe.cfa"));
+}
+
+// Tools > UnZip a file on a configuration another installation exported (Tools > Export), kept in
+// the recipient's data folder: the recipient's own files of the members' names are named in one
+// question; No keeps them and unpacks the rest, Yes replaces them. The settings file of the running
+// program is never replaced (the sender's would name the sender's configuration at the next
+// start), and the message says what was left out.
+TEST_F(SetupWiringTest, UnZipOfAnExportReplacesTheRecipientsFilesOnlyWithAYesAndNeverItsSettings)
+{
+    Start();
+    Click("SBar", "new");
+    Find<QLineEdit>("optname")->setText(QStringLiteral("Walk"));
+    Find<QPushButton>("cmdInit")->click();
+    ASSERT_EQ(w->Dispatcher().ConfigOpen, -1);
+    const std::vector<std::string> members =
+        ExportMemberNames("Walk", State().SimSetup.PlayStrat(0), State().SimSetup.BetStrat(0));
+    ASSERT_EQ(members.size(), 5u);
+    ASSERT_EQ(members[4], kSettingsFileName);
+    dialogs.savePath = QString::fromStdString((dir / "send").string());
+    Click("mnuTools", "Export2");
+    ASSERT_EQ(dialogs.last(), "Zipped into " + (dir / "send.zip").string());
+    std::map<std::string, std::string> sent;
+    for (const std::string& m : members) {
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(ReadZipMember(dir / "send.zip", m, bytes).ok()) << m;
+        sent[m].assign(bytes.begin(), bytes.end());
+    }
+
+    // The recipient: a data folder of its own, whose strategies of those numbers are other ones.
+    const fs::path sender = dir;
+    dir = test::TestFolder("kelvane-recipient-");
+    for (const auto& e : fs::directory_iterator(fs::path(KELVANE_SOURCE_DIR) / "data" / "shipped"))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), dir / e.path().filename());
+    fs::copy_file(sender / "send.zip", dir / "send.zip");
+    fs::remove_all(sender);
+    fs::copy_file(dir / "RUZ99.dat", dir / members[2], fs::copy_options::overwrite_existing);
+    fs::copy_file(dir / (members[3] == "sambet30000.zr" ? "sambet30001.zr" : "sambet30000.zr"), dir / members[3],
+                  fs::copy_options::overwrite_existing);
+    Restart();
+    const auto bytes = [this](const std::string& name) {
+        std::string b;
+        EXPECT_TRUE(ReadWholeFile(dir / name, b).ok()) << name;
+        return b;
+    };
+    const std::string ownPlay = bytes(members[2]), ownBet = bytes(members[3]), ownSettings = bytes(kSettingsFileName);
+    ASSERT_NE(ownPlay, sent[members[2]]);
+    ASSERT_NE(ownBet, sent[members[3]]);
+    ASSERT_NE(ownSettings, sent[kSettingsFileName]);
+    const std::string ownName = TrimField(State().UserSettings.SimName());
+    ASSERT_NE(ownName, "Walk");
+
+    const std::string settingsKept =
+        " \"namessim.dat\" was not unpacked: the settings file of the running program is never replaced.";
+    const struct {
+        bool yes;
+        std::vector<std::string> asked; // the members the question names
+        std::string said;
+    } cases[] = {
+        {false, {members[2], members[3]},
+         "Done. \"" + members[2] + "\" and \"" + members[3] +
+             "\" were not unpacked: the folder's own files stay as they were." + settingsKept},
+        {true, {members[0], members[1], members[2], members[3]}, "Done." + settingsKept},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.yes ? "yes" : "no");
+        dialogs.yes = c.yes;
+        dialogs.questions.clear();
+        dialogs.messages.clear();
+        dialogs.openPath = QString::fromStdString((dir / "send.zip").string());
+        Click("mnuTools", "UnZip2");
+        std::string named;
+        for (size_t i = 0; i < c.asked.size(); ++i)
+            named += (i == 0 ? "" : i + 1 == c.asked.size() ? " and " : ", ") + ("\"" + c.asked[i] + "\"");
+        EXPECT_EQ(dialogs.questions, std::vector<std::string>{"send.zip holds " + named + ", which " + dir.string() +
+                                                               " has already. Replace them? (No keeps them as they are "
+                                                               "and unpacks the rest.)"});
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{c.said});
+        EXPECT_EQ(bytes(members[0]), sent[members[0]]);
+        EXPECT_EQ(bytes(members[1]), sent[members[1]]);
+        EXPECT_EQ(bytes(members[2]), c.yes ? sent[members[2]] : ownPlay);
+        EXPECT_EQ(bytes(members[3]), c.yes ? sent[members[3]] : ownBet);
+        EXPECT_EQ(bytes(kSettingsFileName), ownSettings);
+    }
+    // The next start is the recipient's own: nothing names the sender's configuration.
+    Restart();
+    EXPECT_EQ(TrimField(State().UserSettings.SimName()), ownName);
 }
 
 } // namespace

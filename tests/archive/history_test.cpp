@@ -139,8 +139,13 @@ TEST_F(HistoryTest, DateTextsBothWays)
     } good[] = {
         {"10/16/2001 10:09:26 PM", {2001, 10, 16, 22, 9, 26}}, {"10/16/2001 12:16:50 AM", {2001, 10, 16, 0, 16, 50}},
         {"10/8/2001 1:32:13 AM", {2001, 10, 8, 1, 32, 13}},    {"1/2/2003 12:00:01 PM", {2003, 1, 2, 12, 0, 1}},
-        {"2/29/2024", {2024, 2, 29, 0, 0, 0}},                 {"3/4/99 13:05", {1999, 3, 4, 13, 5, 0}},
-        // What month first cannot be is read day first.
+        {"2/29/2024", {2024, 2, 29, 0, 0, 0}},
+        // Read in the order the text shows: slashes with a 24-hour time and dots put the day first,
+        // a four-digit first number is the year.
+        {"3/4/99 13:05", {1999, 4, 3, 13, 5, 0}},              {"05/11/2026 14:22:33", {2026, 11, 5, 14, 22, 33}},
+        {"05.11.2026 09:41:07", {2026, 11, 5, 9, 41, 7}},      {"05.11.2026", {2026, 11, 5, 0, 0, 0}},
+        {"2026-12-17 22:57:02", {2026, 12, 17, 22, 57, 2}},    {"2026/11/05", {2026, 11, 5, 0, 0, 0}},
+        // What the order shown cannot be is read in another order.
         {"13/1/2001", {2001, 1, 13, 0, 0, 0}},                 {"16.10.2001 10:09:26", {2001, 10, 16, 10, 9, 26}},
         {"17/12/2026 22:57:02", {2026, 12, 17, 22, 57, 2}},    {"25/12/2025 10:00:00 PM", {2025, 12, 25, 22, 0, 0}},
     };
@@ -152,7 +157,7 @@ TEST_F(HistoryTest, DateTextsBothWays)
     for (const char* t : {"10/16/2001 10:09:26 PM", "10/8/2001 1:32:13 AM", "2/29/2024", "1/2/2003 12:00:01 PM"})
         EXPECT_EQ(GeneralDateText(*ParseGeneralDate(t)), t);
     for (const char* bad : {"", "abc", "13/13/2001", "2/30/2001", "2/29/2023", "10/16/2001 25:00:00", "10/16/2001 13:00:00 PM",
-                            "10/16/2001 0:10 AM", "30.2.2001 10:09:26", "10/16/2001 10:09:26 XM", "10/16/200", "2026-12-17 22:57:02"})
+                            "10/16/2001 0:10 AM", "30.2.2001 10:09:26", "10/16/2001 10:09:26 XM", "10/16/200", "2026-17-12 22:57:02"})
         EXPECT_FALSE(ParseGeneralDate(bad).has_value()) << bad;
 }
 
@@ -365,7 +370,8 @@ TEST_F(HistoryTest, MembersThatWouldEscapeTheFolderAreRefused)
         EXPECT_EQ(Listing(outside), (std::vector<std::string>{"crafted.HST", "data"}));
 
         // "UnZip a file" refuses the same archive before writing anything.
-        EXPECT_FALSE(UnzipIntoOwnFolder(hst).ok());
+        UnzipOutcome unzipped;
+        EXPECT_FALSE(UnzipIntoOwnFolder(hst, {}, unzipped).ok());
         EXPECT_EQ(Listing(outside), (std::vector<std::string>{"crafted.HST", "data"}));
     }
 }
@@ -426,10 +432,10 @@ TEST_F(HistoryTest, CarriedValuesAreTakenAsTheyConvert)
         {"Walk~ ~12/29/1899 11:59:59 PM~~1~~0", 1, {1899, 12, 29, 23, 59, 59}, 0},
         {"Walk~ ~6/7/2022~~0~~1", 0, {2022, 6, 7, 0, 0, 0}, 1},
         {"Walk~ ~6/7/2022~~4.5E+09~~99999", 0, {2022, 6, 7, 0, 0, 0}, 0},
-        // Read by the user's locale (the US here), whatever marks stand between the numbers: a
-        // German date converts to another date where month first reads it, and day first where
-        // it cannot; a date of no order leaves the time of the import.
-        {"Walk~ ~07.06.2022 10:00:00~~3~~0", 3, {2022, 7, 6, 10, 0, 0}, 0},
+        // Read in the order the text shows, whatever the user's locale (the US here): a German
+        // date, its day first, as the day it names; a date of no order leaves the time of the
+        // import.
+        {"Walk~ ~07.06.2022 10:00:00~~3~~0", 3, {2022, 6, 7, 10, 0, 0}, 0},
         {"Walk~ ~25.06.2022 10:00:00~~3~~0", 3, {2022, 6, 25, 10, 0, 0}, 0},
         {"Walk~ ~2022.25.06 10:00:00~~3~~0", 3, {0, 0, 0, 0, 0, 0}, 0},
     };
@@ -715,10 +721,11 @@ TEST_F(HistoryTest, AutomaticImportTellsRunsWithoutAnEntryByWhatTheyCarry)
     EXPECT_TRUE(Listing(drop).empty());
 }
 
-// The descriptor's date is written "in the general date form of the user's locale" and read
-// "converted by the user's locale"; a text that does not convert so is read as month/day/year, as
-// every descriptor was written before, and then day first; one that converts in no way leaves the
-// default.
+// The descriptor's date is written in the general date form of the user's locale and read in the
+// order its form shows: the user's own form by the user's locale, a 12-hour time month first (as
+// every descriptor was written before), dots or slashes with a 24-hour time day first, a four-digit
+// first number as the year, a date alone by the user's locale; where that order makes no date, the
+// others are tried. One that converts in no way leaves the default.
 TEST_F(HistoryTest, DescriptorDatesFollowTheUsersLocale)
 {
     const ArchiveLogRecord xmas = ArchiveFolderTest::Record({"Walk", ' ', {2025, 12, 25, 22, 0, 0}});
@@ -750,7 +757,11 @@ TEST_F(HistoryTest, DescriptorDatesFollowTheUsersLocale)
         {&kGerman, "25.12.25 22:00:00", {2025, 12, 25, 22, 0, 0}},
         {&kUS, "25.12.25 22:00:00", {2025, 12, 25, 22, 0, 0}},
         {&kDayFirst, "25/13/2025", {0, 0, 0, 0, 0, 0}},
-        {&kUS, "2025-12-25 22:00:00", {0, 0, 0, 0, 0, 0}},
+        {&kUS, "2025-12-25 22:00:00", {2025, 12, 25, 22, 0, 0}},
+        {&kUS, "05/03/2025 22:00:00", {2025, 3, 5, 22, 0, 0}},
+        {&kGerman, "5/3/2025 10:00:00 PM", {2025, 5, 3, 22, 0, 0}},
+        {&kDayFirst, "5/3/2025 10:00:00 PM", {2025, 3, 5, 22, 0, 0}}, // the user's own form
+        {&kUS, "2025-13-25 22:00:00", {0, 0, 0, 0, 0, 0}},
     };
     for (const auto& c : read) {
         SCOPED_TRACE(std::string(c.text) + " in " + c.locale->shortDate);
@@ -763,16 +774,17 @@ TEST_F(HistoryTest, DescriptorDatesFollowTheUsersLocale)
     }
 }
 
-// The automatic import's duplicate check compares the descriptor's date "converted by the user's
-// locale": a run of 5 March is found again by "5/3/2025" where the day comes first, and is another
-// run (of 3 May) in the US.
-TEST_F(HistoryTest, TheDuplicateCheckReadsTheDateByTheUsersLocale)
+// The automatic import's duplicate check compares the descriptor's date as it is read: a run of
+// 5 March is found again by "5/3/2025 10:00:00 PM" where the user's own dates are written so, day
+// first with a 12-hour time; elsewhere that 12-hour time puts the month first, and it is another
+// run, of 3 May.
+TEST_F(HistoryTest, TheDuplicateCheckReadsTheDateInTheOrderItShows)
 {
     RunArchive(1, {"Walk", ' ', {2025, 3, 5, 22, 0, 0}});
     settings.setArchiveCount(1);
     const fs::path drop = dir / "autoimport";
     fs::create_directories(drop);
-    const std::pair<const FormatLocale*, bool> cases[] = {{&kDayFirst, true}, {&kGerman, true}, {&kUS, false}};
+    const std::pair<const FormatLocale*, bool> cases[] = {{&kDayFirst, true}, {&kGerman, false}, {&kUS, false}};
     for (const auto& [locale, duplicate] : cases) {
         SCOPED_TRACE(locale->shortDate);
         SetCurrentFormatLocale(*locale);
@@ -787,6 +799,8 @@ TEST_F(HistoryTest, TheDuplicateCheckReadsTheDateByTheUsersLocale)
         } else {
             ASSERT_EQ(after.size(), before.size() + 1);
             EXPECT_EQ(CatalogueEntry(dir, *after.rbegin()).Date(), ToOleDate({2025, 5, 3, 22, 0, 0}));
+            // Its archive removed, the run is not in the archive for the next case.
+            fs::remove(ArchivePath(dir, *after.rbegin()));
         }
     }
 

@@ -132,9 +132,9 @@ TEST_F(OperationsTest, UnzipAFileIntoItsOwnFolder)
     const std::string a = "new", b = "zip";
     const ZipMember members[] = {ZipMember::FromBytes("a.txt", Bytes(a)), ZipMember::FromBytes("sl7.SZP", Bytes(b))};
     ASSERT_TRUE(WriteZip(sub / "pack.zip", members).ok());
-    std::vector<fs::path> written;
-    ASSERT_TRUE(UnzipIntoOwnFolder(sub / "pack.zip", &written).ok());
-    EXPECT_EQ(written.size(), 2u);
+    UnzipOutcome outcome;
+    ASSERT_TRUE(UnzipIntoOwnFolder(sub / "pack.zip", {}, outcome).ok());
+    EXPECT_EQ(outcome.written.size(), 2u);
     EXPECT_EQ(ReadAll(sub / "a.txt"), "new");
     EXPECT_EQ(ReadAll(sub / "sl7.SZP"), "zip");
     EXPECT_FALSE(fs::exists(dir / "a.txt"));
@@ -149,6 +149,41 @@ std::map<std::string, std::string> Listing(const fs::path& folder)
     return out;
 }
 
+// What an unzip may replace: a member that `never` names (in any letter case) is never written, and
+// the files the folder holds already (found in any letter case) are put to one question, by the
+// archive's names: a no keeps them and unpacks the rest, a yes replaces them.
+TEST_F(OperationsTest, UnzipReplacesTheFoldersFilesOnlyWithAYesAndNeverWhatItMustNot)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "yes" : "no");
+        const fs::path sub = dir / (yes ? "yes" : "no");
+        fs::create_directories(sub);
+        std::ofstream(sub / "a.txt") << "the user's a";
+        std::ofstream(sub / "Settings.DAT") << "the user's settings";
+        const std::string a = "zip a", b = "zip b", settings = "the sender's settings";
+        const ZipMember members[] = {ZipMember::FromBytes("A.TXT", Bytes(a)), ZipMember::FromBytes("b.txt", Bytes(b)),
+                                     ZipMember::FromBytes("SETTINGS.dat", Bytes(settings))};
+        ASSERT_TRUE(WriteZip(sub / "pack.zip", members).ok());
+        std::vector<std::vector<std::string>> asked;
+        UnzipChoices choices;
+        choices.never = {"settings.dat"};
+        choices.replace = [&](const std::vector<std::string>& existing) {
+            asked.push_back(existing);
+            return yes;
+        };
+        UnzipOutcome outcome;
+        ASSERT_TRUE(UnzipIntoOwnFolder(sub / "pack.zip", choices, outcome).ok());
+        EXPECT_EQ(asked, (std::vector<std::vector<std::string>>{{"A.TXT"}}));
+        EXPECT_EQ(ReadAll(sub / "a.txt"), yes ? a : "the user's a");
+        EXPECT_EQ(ReadAll(sub / "b.txt"), b);
+        EXPECT_EQ(ReadAll(sub / "Settings.DAT"), "the user's settings");
+        EXPECT_EQ(outcome.kept, yes ? std::vector<std::string>{} : std::vector<std::string>{"A.TXT"});
+        EXPECT_EQ(outcome.never, std::vector<std::string>{"SETTINGS.dat"});
+        EXPECT_EQ(outcome.written.size(), yes ? 2u : 1u);
+        EXPECT_EQ(Listing(sub).size(), 4u); // the zip and its three names, no scratch folder left
+    }
+}
+
 TEST_F(OperationsTest, AFailedUnzipChangesNothingInTheFolder)
 {
     const fs::path sub = dir / "downloads";
@@ -157,13 +192,13 @@ TEST_F(OperationsTest, AFailedUnzipChangesNothingInTheFolder)
     // Its first member is sound, its second fails its CRC check.
     fs::copy_file(KELVANE_TEST_DIR "/fixtures/second-member-damaged.zip", sub / "pack.zip");
     const auto before = Listing(sub);
-    std::vector<fs::path> written;
-    Status s = UnzipIntoOwnFolder(sub / "pack.zip", &written);
+    UnzipOutcome outcome;
+    Status s = UnzipIntoOwnFolder(sub / "pack.zip", {}, outcome);
     EXPECT_FALSE(s.ok());
     EXPECT_EQ(s.message().rfind(kCompressionErrorText, 0), 0u) << s.message();
     EXPECT_NE(s.message().find("nothing was unpacked"), std::string::npos) << s.message();
     EXPECT_EQ(Listing(sub), before);
-    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(outcome.written.empty());
 
     // Sound members, but a folder holds the second one's name: a folder is never replaced, and
     // the first member is not moved in either.
@@ -172,7 +207,7 @@ TEST_F(OperationsTest, AFailedUnzipChangesNothingInTheFolder)
     ASSERT_TRUE(WriteZip(sub / "pack.zip", members).ok());
     fs::create_directories(sub / "b.txt" / "inside");
     const auto before2 = Listing(sub);
-    s = UnzipIntoOwnFolder(sub / "pack.zip", &written);
+    s = UnzipIntoOwnFolder(sub / "pack.zip", {}, outcome);
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.message().find("b.txt"), std::string::npos) << s.message();
     EXPECT_EQ(Listing(sub), before2);
@@ -191,13 +226,13 @@ TEST_F(OperationsTest, MembersWhoseNamesDifferOnlyInLetterCaseAreRefused)
     const ZipMember members[] = {ZipMember::FromBytes("a.txt", Bytes(a)), ZipMember::FromBytes("A.TXT", Bytes(b))};
     ASSERT_TRUE(WriteZip(sub / "pack.zip", members).ok());
     const auto before = Listing(sub);
-    std::vector<fs::path> written;
-    const Status s = UnzipIntoOwnFolder(sub / "pack.zip", &written);
+    UnzipOutcome outcome;
+    const Status s = UnzipIntoOwnFolder(sub / "pack.zip", {}, outcome);
     EXPECT_FALSE(s.ok());
     EXPECT_NE(s.message().find("\"a.txt\" and \"A.TXT\""), std::string::npos) << s.message();
     EXPECT_NE(s.message().find("nothing was unpacked"), std::string::npos) << s.message();
     EXPECT_EQ(Listing(sub), before);
-    EXPECT_TRUE(written.empty());
+    EXPECT_TRUE(outcome.written.empty());
 }
 
 // The first member replaces a file of the folder, then the second member's move fails: the
@@ -228,14 +263,14 @@ TEST_F(OperationsTest, AMoveThatFailsPutsBackWhatTheEarlierMovesReplaced)
             if (!ec && to == sub / "a.txt" && ReadAll(to) == a)
                 firstMovedIn = true;
         };
-        std::vector<fs::path> written;
-        const Status s = UnzipIntoOwnFolder(sub / "pack.zip", &written, rename);
+        UnzipOutcome outcome;
+        const Status s = UnzipIntoOwnFolder(sub / "pack.zip", {}, outcome, rename);
         EXPECT_TRUE(firstMovedIn); // the undo path was reached
         EXPECT_FALSE(s.ok());
         EXPECT_NE(s.message().find("b.txt"), std::string::npos) << s.message();
         EXPECT_NE(s.message().find("nothing was unpacked"), std::string::npos) << s.message();
         EXPECT_EQ(Listing(sub), before); // scratch folder gone, every file's bytes as they were
-        EXPECT_TRUE(written.empty());
+        EXPECT_TRUE(outcome.written.empty());
     }
 }
 

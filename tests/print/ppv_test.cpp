@@ -19,7 +19,6 @@
 #include <QFile>
 #include <QPrinter>
 #include <functional>
-#include <regex>
 
 namespace kel::rep {
 namespace {
@@ -152,11 +151,32 @@ TEST_F(PpvTest, PreviewOpensAtTheTopOfTheFirstPage)
     EXPECT_EQ(w.shownPage(), 1);
 }
 
-// The date line: the long date, ", ", hours and minutes with the AM/PM mark, no seconds.
-TEST(ReportDate, LongDateAndTimeInHoursAndMinutes)
+// The date line: the long date, ", ", hours and minutes, no seconds, both in the one locale (the
+// AM/PM mark only where the locale writes the time with one).
+TEST(ReportDate, LongDateAndTimeInHoursAndMinutesOfOneLocale)
 {
+    const QDateTime morning(QDate(2026, 12, 18), QTime(6, 53, 12)), evening(QDate(2026, 12, 18), QTime(18, 5, 0));
+    const struct {
+        QLocale locale;
+        const char* morning;
+        const char* evening;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany), "Freitag, 18. Dezember 2026, 06:53", "Freitag, 18. Dezember 2026, 18:05"},
+        {QLocale(QLocale::French, QLocale::France), "vendredi 18 d\u00e9cembre 2026, 06:53", "vendredi 18 d\u00e9cembre 2026, 18:05"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "Friday, December 18, 2026, 6:53 AM",
+         "Friday, December 18, 2026, 6:05 PM"},
+        {QLocale::c(), "Friday, 18 December 2026, 06:53", "Friday, 18 December 2026, 18:05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        EXPECT_EQ(ReportDateLine(morning, c.locale), c.morning);
+        EXPECT_EQ(ReportDateLine(evening, c.locale), c.evening);
+    }
+    // The program's line is that of the system's locale now.
+    const QDateTime before = QDateTime::currentDateTime();
     const std::string line = ReportDateLine();
-    EXPECT_TRUE(std::regex_match(line, std::regex(".+, (1[0-2]|[1-9]):[0-5][0-9] (AM|PM)"))) << line;
+    const QDateTime after = QDateTime::currentDateTime();
+    EXPECT_TRUE(line == ReportDateLine(before, QLocale::system()) || line == ReportDateLine(after, QLocale::system())) << line;
 }
 
 TEST_F(PpvTest, DirectModePrintsWithoutShowingTheWindow)
