@@ -265,6 +265,11 @@ void SetupHost::Install()
                 return "The MultiSim set cannot start: its configuration cannot be kept to be put back when the set "
                        "ends. " + st.message();
             jobs.SetStarts(name, s.SimParam, s.SimSetup);
+            // Runs that burn fewer than Burn Cards are named once, before the first plays (a batch
+            // names them when it is started).
+            if (s.UserSettings.BatchOn() < 1)
+                if (const std::string notice = multisim::SetBurnNotice(s.SimParam, s.SimSetup); !notice.empty())
+                    ShowMessage(notice, &w_);
         } else if (const setup::SetBase* base = jobs.SetBaseOf(name)) {
             // A later run starts from the user's configuration, not from what the run before it
             // left (a player count that moved Your Seat, say): it plays what its label says.

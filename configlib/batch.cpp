@@ -167,9 +167,9 @@ Status BatchEditor::CheckEntries(const fs::path& dataFolder) const
 
 std::string BatchEditor::PlayableRangeNotices(const fs::path& dataFolder) const
 {
-    std::vector<std::string> told = {TrimField(entries_[1])};
+    std::vector<std::string> told;
     std::string notices;
-    for (int i = 2; i <= BatchList::kEntries; ++i) {
+    for (int i = 1; i <= BatchList::kEntries; ++i) {
         const std::string& entry = entries_[static_cast<size_t>(i)];
         if (entry.empty() || entry[0] == ' ' || entry[0] == '\0')
             break;
@@ -179,8 +179,13 @@ std::string BatchEditor::PlayableRangeNotices(const fs::path& dataFolder) const
         told.push_back(name);
         SimParamRecord param;
         SimSetupRecord setup;
-        if (const ConfigReadResult r = ReadConfigRecords(dataFolder, name, param, setup); !r.changed.empty())
+        const ConfigReadResult r = ReadConfigRecords(dataFolder, name, param, setup);
+        if (i > 1 && !r.changed.empty())
             notices += (notices.empty() ? "" : "\n") + r.changed;
+        if (!r.opened)
+            continue;
+        if (const std::string burn = multisim::SetBurnNotice(param, setup); !burn.empty())
+            notices += (notices.empty() ? "" : "\n") + ("The configuration \"" + name + "\": " + burn);
     }
     return notices;
 }

@@ -65,8 +65,10 @@ public:
     // shuffle) is refused with Start's own reason, read from the entry's files.
     Status CheckEntries(const fs::path& dataFolder) const;
     // What the runs of entries 2, 3, ... will bring into range in their configurations
-    // (BringIntoPlayableRange), one notice a configuration, said at Run Batch: the batch then runs
-    // unattended, and entry 1's configuration says its own when the batch opens it. "" when none.
+    // (BringIntoPlayableRange), one notice a configuration, and the runs of each entry's MultiSim
+    // set that burn fewer than its Burn Cards (multisim::SetBurnNotice), said at Run Batch: the
+    // batch then runs unattended, and entry 1's configuration says its own changes when the batch
+    // opens it. "" when none.
     std::string PlayableRangeNotices(const fs::path& dataFolder) const;
 
 private:

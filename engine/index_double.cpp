@@ -334,16 +334,19 @@ private:
         }
         z.iIndex = row - kIndexPivotRow;
 
-        // Later searches of the run play the hand by the index just found. A pair of eights or
-        // sevens searched as given cards has surrender cells of its own.
-        int16_t* table = Surrender ? f.surrender : z.TableSet == "SD" ? f.softDouble : f.hardDouble;
-        int32_t cell = comp.base + comp.total;
-        if (Surrender && z.CDOn != 0 && comp.c1 == comp.c2 && (comp.c1 == 8 || comp.c1 == 7))
-            cell = comp.base + (comp.c1 == 8 ? 10 : 9);
-        if (Surrender && seventeenVsAce && f.tenTag != 0)
-            table[cell] = FoundBelowCode(f, row + 2, row == kIndexFirstRow, row == kIndexLastRow);
-        else
-            table[cell] = FoundCode(f, row, Surrender ? z.AdVan > 0 : z.AdVan >= 0);
+        // Later searches of the run play a double by the index just found. A surrender is left to
+        // them as taken at every count or at none: at every count only for a count whose ten tag
+        // is 0 where surrendering wins at a count of zero. A pair of eights or sevens searched as
+        // given cards has surrender cells of its own.
+        if constexpr (Surrender) {
+            int32_t cell = comp.base + comp.total;
+            if (z.CDOn != 0 && comp.c1 == comp.c2 && (comp.c1 == 8 || comp.c1 == 7))
+                cell = comp.base + (comp.c1 == 8 ? 10 : 9);
+            f.surrender[cell] = f.tenTag == 0 && z.AdVan > 0 ? kAlwaysCode : kNeverCode;
+        } else {
+            int16_t* table = z.TableSet == "SD" ? f.softDouble : f.hardDouble;
+            table[comp.base + comp.total] = FoundCode(f, row, z.AdVan >= 0);
+        }
     }
 
     Frame f;

@@ -189,9 +189,6 @@ ConfigReadResult ReadConfigRecords(const ConfigFilesCopy& copy, SimParamRecord& 
                              keptFileView(base + kConfigSetupExt, copy.cfa), param, setup);
 }
 
-namespace {
-
-// "1 to 24", "3", "2, 5 and 9 to 11": numbers in rising order, runs of three or more as a range.
 std::string NumberList(const std::vector<int>& n)
 {
     std::vector<std::string> parts;
@@ -212,6 +209,8 @@ std::string NumberList(const std::vector<int>& n)
         out += (i == 0 ? "" : i + 1 == parts.size() ? " and " : ", ") + parts[i];
     return out;
 }
+
+namespace {
 
 // The rows of each seat a change concerns ("Seats #1 to #7 (rows 1 to 24)", "Seat #2 (row 3) and
 // Seat #5 (rows 1 and 2)"): seats next to one another with the same rows are named together.

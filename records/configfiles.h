@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/recordfile.h"
 #include "base/status.h"
@@ -62,6 +63,9 @@ int BurnCardsUnderShufflePoint(int burn, int shufflePoint, int roundsPerShoe);
 // The sentence that tells such a change ("Burn Cards was 100, not fewer than the 78 cards of
 // Shuffle Point/Cards; it is now 77.").
 std::string BurnCardsUnderShufflePointText(int was, int shufflePoint, int now);
+// "1 to 24", "3", "2, 5 and 9 to 11": numbers in rising order, runs of three or more as a range,
+// as the notices name seats, rows and runs.
+std::string NumberList(const std::vector<int>& n);
 // The notice of such a change, `what` naming the configuration ("The configuration \"Walk\""): ""
 // when `changed` is "".
 std::string PlayableRangeNotice(const std::string& what, const std::string& changed);

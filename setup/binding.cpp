@@ -11,6 +11,7 @@
 #include "base/version.h"
 #include "base/vbnum.h"
 #include "records/configfields.h"
+#include "records/configfiles.h"
 #include "records/customtable.h"
 #include "setup/setupconv.h"
 #include "setup/multisim.h"
@@ -404,6 +405,11 @@ bool SetupForm::StoreConfig()
     // value its expansion gave it.
     if (!multisim::VariesMaxBet(P()))
         P().setI16(1350, 50);
+    // Burn cards not below a shuffle point the shoe is dealt to come down under it as the seat
+    // tabs bring them, said now: the file then holds the burn cards every run deals.
+    if (const int burn = m.spin(12), under = BurnCardsUnderShufflePoint(burn, m.spin(10), m.spin(13));
+        under != burn && m.setSpin(12, under))
+        message(BurnCardsUnderShufflePointText(burn, m.spin(10), under));
     P().setI16(1356, static_cast<int16_t>(m.spin(12)));
 
     if (!storeComplexTexts())

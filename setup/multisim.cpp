@@ -162,6 +162,9 @@ Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord&
                const fs::path& dataFolder, int32_t k)
 {
     ApplyRun(param, setup, k);
+    // The run deals to its own shuffle point: the seat tabs would bring the burn cards below it
+    // when the run starts, and the file the run reads holds them so from the first.
+    param.setBurnCards(static_cast<int16_t>(BurnCardsOfRun(param)));
     const std::string name = TrimField(settings.SimName());
     settings.setSimName(name);
     if (name.empty() || !IsBareName(name))
@@ -170,6 +173,47 @@ Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord&
 }
 
 namespace {
+
+// Runs of the set its slots make: 1 for no set, 0 when a slot cannot be counted or the runs are
+// too many to number.
+int64_t RunsOfSet(const SimParamRecord& param)
+{
+    int64_t runs = 1;
+    for (int r = 0; r < kSlots; ++r) {
+        const int64_t n = SlotValues(ReadSlot(param, r));
+        if (n <= 0)
+            return 0;
+        runs *= n;
+        if (runs > INT16_MAX)
+            return 0;
+    }
+    return runs;
+}
+
+// The table and shoe of run k: the configuration's, with the varied rules at the run's values.
+struct RunGame {
+    int players = 0, shufflePoint = 0, roundsPerShoe = 0;
+    bool playersRule = false, pointRule = false, roundsRule = false;
+};
+RunGame GameOfRun(const SimParamRecord& param, const SimSetupRecord& setup, const std::vector<RunValue>& values)
+{
+    RunGame g{setup.Players(), param.ShufflePoint(), param.RoundsPerShoe()};
+    for (const RunValue& v : values) {
+        if (v.code == kPlayers) {
+            g.players = v.value;
+            g.playersRule = true;
+        }
+        if (v.code == kShufflePoint) {
+            g.shufflePoint = v.value;
+            g.pointRule = true;
+        }
+        if (v.code == kRoundsPerShoe) {
+            g.roundsPerShoe = v.value;
+            g.roundsRule = true;
+        }
+    }
+    return g;
+}
 
 // The values the Setup page holds for a rule in a game of `decks` decks and `players` players, and
 // the game's words for the refusal ("" when the range does not depend on it).
@@ -193,17 +237,9 @@ Limits SetupRange(int code, int decks, int players, std::string& game)
 
 std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
 {
-    int64_t runs = 1;
-    for (int r = 0; r < kSlots; ++r) {
-        const int64_t n = SlotValues(ReadSlot(param, r));
-        if (n <= 0)
-            return {};
-        runs *= n;
-        if (runs > INT16_MAX)
-            return {};
-    }
+    const int64_t runs = RunsOfSet(param);
     if (runs <= 1)
-        return {}; // no set: the slots are not applied
+        return {}; // no set (the slots are not applied), or one MultiSimCount refuses
 
     const int decks = std::max<int>(param.Decks(), 1);
     // The shoe a run deals: the modified shoe's cards, or the decks'.
@@ -211,29 +247,12 @@ std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
     const int burn = param.BurnCards();
     for (int32_t k = 1; k <= runs; ++k) {
         const std::vector<RunValue> values = ValuesOfRun(param, k);
-        int players = setup.Players();
-        int shufflePoint = param.ShufflePoint();
-        int roundsPerShoe = param.RoundsPerShoe();
-        bool pointRule = false, playersRule = false, roundsRule = false;
-        for (const RunValue& v : values) {
-            if (v.code == kPlayers) {
-                players = v.value;
-                playersRule = true;
-            }
-            if (v.code == kShufflePoint) {
-                shufflePoint = v.value;
-                pointRule = true;
-            }
-            if (v.code == kRoundsPerShoe) {
-                roundsPerShoe = v.value;
-                roundsRule = true;
-            }
-        }
+        const RunGame g = GameOfRun(param, setup, values);
         for (const RunValue& v : values) {
             if (!IsNumberRule(v.code))
                 continue;
             std::string game;
-            const Limits lim = SetupRange(v.code, decks, std::clamp(players, 1, 7), game);
+            const Limits lim = SetupRange(v.code, decks, std::clamp(g.players, 1, 7), game);
             if (v.value >= lim.min && v.value <= lim.max)
                 continue;
             const std::string rule = Info(v.code).entry[0] ? Info(v.code).entry : v.code == kMinBet ? "Min Bet" : "Max Spread";
@@ -242,35 +261,72 @@ std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup)
                    std::to_string(lim.min) + " to " + std::to_string(lim.max) + game +
                    ". Change the rule's range in the MultiSim window and start again.";
         }
-        // The burn cards stay the user's in every run: a run whose shuffle point leaves fewer cards
-        // dealt before it, or whose table leaves too few for a round after them, cannot play them.
-        const int dealt = 52 * decks - shufflePoint;
-        if (pointRule && burn > dealt)
+        // A run burns the configuration's burn cards below the shuffle point it deals to
+        // (BurnCardsOfRun); those must leave the cards dealt before the shuffle point, and a round.
+        const int runBurn = BurnCardsUnderShufflePoint(burn, g.shufflePoint, g.roundsPerShoe);
+        const std::string burned = runBurn == burn ? "the " + std::to_string(burn) + " of Burn Cards"
+                                                   : "the " + std::to_string(runBurn) + " cards it burns";
+        const int dealt = 52 * decks - g.shufflePoint;
+        if (g.pointRule && runBurn > dealt)
             return "The MultiSim rule Shuffle Point/Cards gives run " + std::to_string(k) + " of the set " +
-                   std::to_string(shufflePoint) + ", which leaves " + std::to_string(std::max(dealt, 0)) +
+                   std::to_string(g.shufflePoint) + ", which leaves " + std::to_string(std::max(dealt, 0)) +
                    " cards dealt before the shuffle point of " + std::to_string(decks) +
-                   (decks == 1 ? " deck" : " decks") + ", fewer than the " + std::to_string(burn) +
-                   " of Burn Cards. Lower Burn Cards on the Setup page or change the rule's range in the MultiSim "
-                   "window, and start again.";
-        // Burn cards stay below a shuffle point the shoe is dealt to: a run that would lower them
-        // is refused rather than played with fewer than the user set.
-        if ((pointRule || roundsRule) && BurnCardsUnderShufflePoint(burn, shufflePoint, roundsPerShoe) != burn)
-            return "The MultiSim rule " + std::string(pointRule ? "Shuffle Point/Cards" : "Rounds/Shoe") + " gives run " +
-                   std::to_string(k) + " of the set " + std::to_string(pointRule ? shufflePoint : roundsPerShoe) +
-                   ", at which the shoe is dealt to a shuffle point of " + std::to_string(shufflePoint) +
-                   (shufflePoint == 1 ? " card" : " cards") + ", not more than the " + std::to_string(burn) +
-                   " of Burn Cards. Lower Burn Cards on the Setup page or change the rule's range in the MultiSim "
-                   "window, and start again.";
-        const int seatTabs = setup::SeatTabsOf(param.SimType(), players);
+                   (decks == 1 ? " deck" : " decks") + ", fewer than " + burned +
+                   ". Lower Burn Cards on the Setup page or change the rule's range in the MultiSim window, and start "
+                   "again.";
+        const int seatTabs = setup::SeatTabsOf(param.SimType(), g.players);
         const int most = std::max(setup::MostBurnCards(shoeCards, seatTabs), 0);
-        if (playersRule && burn > most)
+        if (g.playersRule && runBurn > most)
             return "The MultiSim rule Players gives run " + std::to_string(k) + " of the set " +
-                   std::to_string(players) + ", at which Burn Cards of " + std::to_string(burn) + " is more than the " +
-                   std::to_string(most) + " cards a shoe of " + std::to_string(shoeCards) +
+                   std::to_string(g.players) + ", at which " +
+                   (runBurn == burn ? "Burn Cards of " + std::to_string(burn) + " is"
+                                    : "the " + std::to_string(runBurn) + " cards it burns are") +
+                   " more than the " + std::to_string(most) + " cards a shoe of " + std::to_string(shoeCards) +
                    " cards can burn and still deal a round. Lower Burn Cards on the Setup page or change the rule's "
                    "range in the MultiSim window, and start again.";
     }
     return {};
+}
+
+int BurnCardsOfRun(const SimParamRecord& run)
+{
+    return BurnCardsUnderShufflePoint(run.BurnCards(), run.ShufflePoint(), run.RoundsPerShoe());
+}
+
+std::string SetBurnNotice(const SimParamRecord& param, const SimSetupRecord& setup)
+{
+    const int64_t runs = RunsOfSet(param);
+    const int burn = param.BurnCards();
+    // The runs that burn fewer, by the shuffle point they deal to (each burns one card fewer).
+    std::vector<std::pair<int, std::vector<int>>> lowered;
+    int fewer = 0;
+    for (int32_t k = 1; runs > 1 && k <= runs; ++k) {
+        const RunGame g = GameOfRun(param, setup, ValuesOfRun(param, k));
+        if (BurnCardsUnderShufflePoint(burn, g.shufflePoint, g.roundsPerShoe) == burn)
+            continue;
+        auto at = std::find_if(lowered.begin(), lowered.end(), [&](const auto& p) { return p.first == g.shufflePoint; });
+        if (at == lowered.end())
+            at = lowered.insert(lowered.end(), {g.shufflePoint, {}});
+        at->second.push_back(k);
+        ++fewer;
+    }
+    if (fewer == 0)
+        return {};
+    std::string text = "Burn Cards of " + std::to_string(burn) + " is not fewer than Shuffle Point/Cards in " +
+                       (fewer == runs ? "every run of the MultiSim set, each burning one card fewer than its"
+                        : fewer == 1  ? "a run of the MultiSim set, which burns one card fewer than its"
+                                      : "some runs of the MultiSim set, which burn one card fewer than their") +
+                       " shuffle point: ";
+    for (size_t i = 0; i < lowered.size(); ++i) {
+        const auto& [point, ks] = lowered[i];
+        text += (i == 0 ? "" : i + 1 == lowered.size() ? " and " : ", ") + std::string(ks.size() == 1 ? "run " : "runs ") +
+                NumberList(ks) + " (" + std::to_string(point) + (point == 1 ? " card) " : " cards) ") +
+                (ks.size() == 1 ? "burns " : "burn ") + std::to_string(point - 1);
+    }
+    text += ".";
+    if (fewer < runs)
+        text += std::string(runs - fewer == 1 ? " The other run burns " : " The other runs burn ") + std::to_string(burn) + ".";
+    return text + " The configuration keeps Burn Cards " + std::to_string(burn) + ".";
 }
 
 bool VariesMaxBet(const SimParamRecord& param)

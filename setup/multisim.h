@@ -82,9 +82,9 @@ std::vector<FieldRef> FieldsOfRule(int code);
 // characters kept). Returns the label in full.
 std::string ApplyRun(SimParamRecord& param, SimSetupRecord& setup, int32_t k);
 
-// The expansion before run k of a set: ApplyRun, then the configuration's name trimmed (and
-// stored back) and its <name>.zra written in the data folder. The caller shows the changed
-// configuration in the set-up pages.
+// The expansion before run k of a set: ApplyRun, the burn cards the run plays (BurnCardsOfRun),
+// then the configuration's name trimmed (and stored back) and its <name>.zra written in the data
+// folder. The caller shows the changed configuration in the set-up pages.
 Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord& settings,
                const fs::path& dataFolder, int32_t k);
 
@@ -93,12 +93,21 @@ Status DoMulti(SimParamRecord& param, SimSetupRecord& setup, UserSettingsRecord&
 // would be played and archived as it stands. Each run is checked with its own players (a set may
 // vary them too): Players 1 to 7; Shuffle Point/Cards 0 to one card short of the shoe's decks;
 // Rounds/Shoe 0 to what the decks and players allow; the errors per hour 0 to 32767; Max Bet in
-// Units 1 to 50; Min Bet and Max Spread 0 to 32767. The burn cards are the configuration's in every
-// run: a run whose shuffle point leaves fewer cards dealt before it than Burn Cards, or whose
-// players leave too few cards for a round after them (as the start of a run judges it), is refused
-// too. The refusal names the rule, the run and the value. A slot that cannot be counted (a step of
-// 0) is refused by MultiSimCount instead.
+// Units 1 to 50; Min Bet and Max Spread 0 to 32767. A run burns what BurnCardsOfRun gives it: a
+// run whose shuffle point leaves fewer cards dealt before it than those, or whose players leave
+// too few cards for a round after them (as the start of a run judges it), is refused too. The
+// refusal names the rule, the run and the value. A slot that cannot be counted (a step of 0) is
+// refused by MultiSimCount instead.
 std::string SetRefusal(const SimParamRecord& param, const SimSetupRecord& setup);
+
+// The burn cards run `run` (the records with the run applied) plays: the configuration's, brought
+// below the shuffle point the run deals its shoe to as the seat tabs bring them when it starts
+// (BurnCardsUnderShufflePoint).
+int BurnCardsOfRun(const SimParamRecord& run);
+// What the set's first run says once for the whole set when some of its runs burn fewer than
+// Burn Cards: which runs, at which shuffle point, burn how many, and that the configuration keeps
+// its own number. "" when every run burns Burn Cards as set, or there is no set.
+std::string SetBurnNotice(const SimParamRecord& param, const SimSetupRecord& setup);
 
 // "Max Bet in Units" is a rule the engine does not apply: runs take their largest bet from the
 // betting strategy. The rules window warns with this text when the rule is chosen.

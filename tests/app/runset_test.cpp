@@ -629,68 +629,124 @@ TEST_F(RunSetTest, EverySetPlaysItsRunsAndLeavesTheConfigurationAsItFoundIt)
     EXPECT_GT(aborted, 0);
 }
 
-// Shuffle Point 78 and Burn Cards 20 on six decks, Shuffle Point/Cards 26 to 78 by 52: both runs
-// deal the 20 burn cards, and the configuration keeps them. With Burn Cards 60 the first run's
-// shuffle point of 26 would bring them down; from 78 to 278 by 200 the second run leaves fewer
-// cards dealt before its shuffle point than are burned: Start refuses each set by the rule, the
-// run and Burn Cards before anything runs or is written, the configuration as it was.
-TEST_F(RunSetTest, BurnCardsOfTheUsersOwnInEveryRunOrTheSetIsRefused)
+// Shuffle Point 78 on six decks, Shuffle Point/Cards 26 to 78 by 52, started with Start Sim. Each
+// run burns Burn Cards below the shuffle point it deals to: with 40, run 1 (26 cards) burns 25 and
+// run 2 burns 40, said once before the first run; with 20 both burn 20 and nothing is said. The
+// configuration comes back as saved. From 78 to 278 by 200 with 60 the second run leaves fewer
+// cards dealt before its shuffle point than are burned: Start refuses the set by the rule, the run
+// and Burn Cards before anything runs or is written, the configuration as it was.
+TEST_F(RunSetTest, EachRunOfASetBurnsBelowItsShufflePointSaidOnce)
 {
     Start();
     PlayOnTheTestEngine();
-    NewFromSample("Burn Sixty");
+    NewFromSample("Burn Forty");
+    const struct {
+        int burn;
+        int run1, run2;
+        const char* said;
+    } sets[] = {
+        {40, 25, 40,
+         "Burn Cards of 40 is not fewer than Shuffle Point/Cards in a run of the MultiSim set, which burns one card "
+         "fewer than its shuffle point: run 1 (26 cards) burns 25. The other run burns 40. The configuration keeps "
+         "Burn Cards 40."},
+        {20, 20, 20, nullptr},
+    };
     PageConfig c;
     c.point = 78;
-    c.burn = 20;
-    SetPage(c);
-    ChooseSet({{multisim::kShufflePoint, 26, 78, 52}});
-    Save();
-    const std::string zra = Bytes(dir / "Burn Sixty.zra"), cfa = Bytes(dir / "Burn Sixty.cfa");
-    dialogs.messages.clear();
-    Click("SBar", "Start Sim");
-    WaitForTheEnd(3);
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Simulation Complete."});
-    ASSERT_EQ(engine.runs.size(), 2u);
-    EXPECT_EQ(engine.runs[0].param.ShufflePoint(), 26);
-    EXPECT_EQ(engine.runs[1].param.ShufflePoint(), 78);
-    for (const auto& run : engine.runs)
-        EXPECT_EQ(run.param.BurnCards(), 20);
-    CloseStats();
-    EXPECT_TRUE(SameBytes(dir / "Burn Sixty.zra", zra));
-    EXPECT_TRUE(SameBytes(dir / "Burn Sixty.cfa", AsStartStoresIt(cfa, 0, 1)));
-    EXPECT_EQ(State().SimParam.BurnCards(), 20);
-
-    const struct {
-        multisim::Slot slot;
-        const char* refusal;
-    } refused[] = {
-        {{multisim::kShufflePoint, 26, 78, 52},
-         "The MultiSim rule Shuffle Point/Cards gives run 1 of the set 26, at which the shoe is dealt to a shuffle point "
-         "of 26 cards, not more than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the rule's "
-         "range in the MultiSim window, and start again."},
-        {{multisim::kShufflePoint, 78, 278, 200},
-         "The MultiSim rule Shuffle Point/Cards gives run 2 of the set 278, which leaves 34 cards dealt before the "
-         "shuffle point of 6 decks, fewer than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the "
-         "rule's range in the MultiSim window, and start again."},
-    };
-    c.burn = 60;
-    SetPage(c);
-    for (const auto& k : refused) {
-        SCOPED_TRACE(k.slot.from);
-        ChooseSet({k.slot});
+    for (const auto& k : sets) {
+        SCOPED_TRACE(k.burn);
+        c.burn = k.burn;
+        SetPage(c);
+        ChooseSet({{multisim::kShufflePoint, 26, 78, 52}});
         Save();
-        const std::string zra2 = Bytes(dir / "Burn Sixty.zra"), cfa2 = Bytes(dir / "Burn Sixty.cfa");
+        const std::string zra = Bytes(dir / "Burn Forty.zra"), cfa = Bytes(dir / "Burn Forty.cfa");
         engine.runs.clear();
         dialogs.messages.clear();
         Click("SBar", "Start Sim");
-        QApplication::processEvents();
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{k.refusal});
-        EXPECT_TRUE(engine.runs.empty());
-        EXPECT_EQ(StatsWindow(), nullptr);
-        EXPECT_TRUE(SameBytes(dir / "Burn Sixty.zra", zra2));
-        EXPECT_TRUE(SameBytes(dir / "Burn Sixty.cfa", cfa2));
-        EXPECT_EQ(State().SimParam.BurnCards(), 60);
+        WaitForTheEnd(3);
+        if (HasFatalFailure())
+            return;
+        std::vector<std::string> said;
+        if (k.said)
+            said.push_back(k.said);
+        said.push_back("Simulation Complete.");
+        EXPECT_EQ(dialogs.messages, said);
+        ASSERT_EQ(engine.runs.size(), 2u);
+        EXPECT_EQ(engine.runs[0].param.ShufflePoint(), 26);
+        EXPECT_EQ(engine.runs[0].param.BurnCards(), k.run1);
+        EXPECT_EQ(engine.runs[1].param.ShufflePoint(), 78);
+        EXPECT_EQ(engine.runs[1].param.BurnCards(), k.run2);
+        CloseStats();
+        EXPECT_TRUE(SameBytes(dir / "Burn Forty.zra", zra));
+        EXPECT_TRUE(SameBytes(dir / "Burn Forty.cfa", AsStartStoresIt(cfa, 0, 1)));
+        EXPECT_EQ(State().SimParam.BurnCards(), k.burn);
         EXPECT_EQ(State().SimParam.ShufflePoint(), 78);
+        EXPECT_EQ(StartWindowSetupForm()->model().spin(12), k.burn);
+    }
+
+    c.burn = 60;
+    SetPage(c);
+    ChooseSet({{multisim::kShufflePoint, 78, 278, 200}});
+    Save();
+    const std::string zra = Bytes(dir / "Burn Forty.zra"), cfa = Bytes(dir / "Burn Forty.cfa");
+    engine.runs.clear();
+    dialogs.messages.clear();
+    Click("SBar", "Start Sim");
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs.messages,
+              std::vector<std::string>{
+                  "The MultiSim rule Shuffle Point/Cards gives run 2 of the set 278, which leaves 34 cards dealt before "
+                  "the shuffle point of 6 decks, fewer than the 60 of Burn Cards. Lower Burn Cards on the Setup page or "
+                  "change the rule's range in the MultiSim window, and start again."});
+    EXPECT_TRUE(engine.runs.empty());
+    EXPECT_EQ(StatsWindow(), nullptr);
+    EXPECT_TRUE(SameBytes(dir / "Burn Forty.zra", zra));
+    EXPECT_TRUE(SameBytes(dir / "Burn Forty.cfa", cfa));
+    EXPECT_EQ(State().SimParam.BurnCards(), 60);
+    EXPECT_EQ(State().SimParam.ShufflePoint(), 78);
+}
+
+// Burn Cards typed not below a shuffle point the shoe is dealt to come down under it when the page
+// stores them: Save says so and writes what the runs deal, and the next Open finds nothing to
+// change. Burn cards below it, or with the whole shoe dealt (Shuffle Point/Cards 0) or a fixed
+// number of rounds per shoe, are saved as typed, and neither Save nor Open says a word.
+TEST_F(RunSetTest, SaveTellsTheBurnCardsItBringsBelowTheShufflePoint)
+{
+    Start();
+    PlayOnTheTestEngine();
+    NewFromSample("Burn Saved");
+    const struct {
+        int point, burn, roundsPerShoe, saved;
+        const char* said;
+    } cases[] = {
+        {78, 100, 0, 77, "Burn Cards was 100, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77."},
+        {78, 78, 0, 77, "Burn Cards was 78, not fewer than the 78 cards of Shuffle Point/Cards; it is now 77."},
+        {78, 77, 0, 77, nullptr},
+        {0, 100, 0, 100, nullptr},
+        {78, 100, 5, 100, nullptr},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.burn) + " burned, shuffle point " + std::to_string(k.point) + ", rounds per shoe " +
+                     std::to_string(k.roundsPerShoe));
+        PageConfig c;
+        c.point = k.point;
+        c.burn = k.burn;
+        c.fixedRounds = k.roundsPerShoe > 0;
+        c.roundsPerShoe = k.roundsPerShoe;
+        SetPage(c);
+        dialogs.messages.clear();
+        Save();
+        EXPECT_EQ(dialogs.messages, k.said ? std::vector<std::string>{k.said} : std::vector<std::string>{});
+        EXPECT_EQ(StartWindowSetupForm()->model().spin(12), k.saved);
+        SimParamRecord saved;
+        ASSERT_TRUE(ReadRecord(dir / "Burn Saved.zra", 1, saved).ok());
+        EXPECT_EQ(saved.BurnCards(), k.saved);
+
+        dialogs.messages.clear();
+        Open("Burn Saved");
+        EXPECT_EQ(dialogs.messages, std::vector<std::string>{});
+        EXPECT_EQ(StartWindowSetupForm()->model().spin(12), k.saved);
+        EXPECT_EQ(State().SimParam.BurnCards(), k.saved);
     }
 }
 
@@ -1307,10 +1363,12 @@ TEST_F(RunSetTest, OpeningAConfigurationNotPutBackOpensItAsItWasKept)
 }
 
 // Run Batch checks every entry before the first one runs, as a MultiSim set checks every run before
-// the first: an entry whose set its start would refuse (a run's shuffle point not above Burn Cards),
-// or whose Burn Cards leave too few cards of its modified shoe for a round, is refused at Run Batch
-// by number and name with its start's own reason, and nothing runs. Burn Cards are judged against
-// the modified shoe's cards, not the decks': a shoe of 416 cards on one deck burns 40.
+// the first: an entry whose set its start would refuse (a run leaving fewer cards dealt before its
+// shuffle point than Burn Cards), or whose Burn Cards leave too few cards of its modified shoe for
+// a round, is refused at Run Batch by number and name with its start's own reason, and nothing
+// runs. Burn Cards are judged against the modified shoe's cards, not the decks': a shoe of 416
+// cards on one deck burns 40. An entry's set whose first run burns fewer than Burn Cards (below its
+// shuffle point of 26) is said at Run Batch, and the batch runs unattended.
 TEST_F(RunSetTest, RunBatchChecksEveryEntryBeforeTheFirstRuns)
 {
     Start();
@@ -1321,6 +1379,11 @@ TEST_F(RunSetTest, RunBatchChecksEveryEntryBeforeTheFirstRuns)
     NewFromSample("Batch Set");
     PageConfig set;
     set.burn = 60;
+    SetPage(set);
+    ChooseSet({{multisim::kShufflePoint, 78, 278, 200}});
+    Save();
+    NewFromSample("Batch Lowered");
+    set.burn = 40;
     SetPage(set);
     ChooseSet({{multisim::kShufflePoint, 26, 78, 52}});
     Save();
@@ -1350,15 +1413,23 @@ TEST_F(RunSetTest, RunBatchChecksEveryEntryBeforeTheFirstRuns)
     const struct {
         std::vector<std::string> names;
         const char* refusal; // nullptr: the batch runs
+        std::vector<int> burned; // by each run of the batch
+        const char* said = nullptr; // at Run Batch
     } cases[] = {
         {{"Batch First", "Batch Set"},
-         "Batch entry 2, \"Batch Set\": The MultiSim rule Shuffle Point/Cards gives run 1 of the set 26, at which the "
-         "shoe is dealt to a shuffle point of 26 cards, not more than the 60 of Burn Cards. Lower Burn Cards on the "
-         "Setup page or change the rule's range in the MultiSim window, and start again."},
+         "Batch entry 2, \"Batch Set\": The MultiSim rule Shuffle Point/Cards gives run 2 of the set 278, which leaves "
+         "34 cards dealt before the shuffle point of 6 decks, fewer than the 60 of Burn Cards. Lower Burn Cards on the "
+         "Setup page or change the rule's range in the MultiSim window, and start again.",
+         {}},
         {{"Batch First", "Batch Small Shoe"},
          "Batch entry 2, \"Batch Small Shoe\": Burn Cards is 30, more than the 18 cards a shoe of 36 cards can burn and "
-         "still deal a round at this table. Lower Burn Cards on the Setup page and start again."},
-        {{"Batch First", "Batch Large Shoe"}, nullptr},
+         "still deal a round at this table. Lower Burn Cards on the Setup page and start again.",
+         {}},
+        {{"Batch First", "Batch Large Shoe"}, nullptr, {1, 40}},
+        {{"Batch First", "Batch Lowered"}, nullptr, {1, 25, 40},
+         "The configuration \"Batch Lowered\": Burn Cards of 40 is not fewer than Shuffle Point/Cards in a run of the "
+         "MultiSim set, which burns one card fewer than its shuffle point: run 1 (26 cards) burns 25. The other run "
+         "burns 40. The configuration keeps Burn Cards 40."},
     };
     int batch = 0;
     for (const auto& c : cases) {
@@ -1378,9 +1449,14 @@ TEST_F(RunSetTest, RunBatchChecksEveryEntryBeforeTheFirstRuns)
         WaitForTheBatchToEnd();
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Batch Complete."});
-        ASSERT_EQ(engine.runs.size(), 2u);
-        EXPECT_EQ(engine.runs[1].param.BurnCards(), 40);
+        std::vector<std::string> said;
+        if (c.said)
+            said.push_back(c.said);
+        said.push_back("Batch Complete.");
+        EXPECT_EQ(dialogs.messages, said);
+        ASSERT_EQ(engine.runs.size(), c.burned.size());
+        for (size_t r = 0; r < c.burned.size(); ++r)
+            EXPECT_EQ(engine.runs[r].param.BurnCards(), c.burned[r]) << "run " << r + 1;
         CloseStats();
     }
 }

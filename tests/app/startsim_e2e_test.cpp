@@ -1496,7 +1496,8 @@ TEST_F(StartSimTest, ARefusedPreSimulationGivesTheConfigurationBackExactly)
 
 // Start Gen's own runs (the risk-averse pre-simulation, the automatic simulation of the strategy)
 // deal burn cards below the shuffle point as the start of every run has them: Burn Cards 100 on six
-// decks with Shuffle Point/Cards 78 come down to 77, said once, the run plays 77 (in memory and in
+// decks with Shuffle Point/Cards 78 come down to 77 when the page stores them, said once between the
+// save and Start Gen, the run plays 77 (in memory and in
 // the file the engine reads), and once the generation has given the configuration back the
 // snapshot, the pages, memory and the file all hold 77, with no run of its own too. Burn Cards 77
 // play as set, unsaid.
@@ -1543,9 +1544,10 @@ TEST_F(StartSimTest, StartGenRunsDealBurnCardsBelowTheShufflePointToldOnce)
         m.setChecked("optIndOpt", 0, c.option == 0);
         m.setChecked("optIndOpt", 7, c.option == 7);
         ASSERT_TRUE(m.setSpin(12, c.burn));
-        form->SaveConfig();
         played.clear();
         dialogs.messages.clear();
+        // The page's store brings them down and says so; Start Gen says it no more.
+        form->SaveConfig();
         Click("SBar", "Start Sim");
         EXPECT_EQ(dialogs.messages, c.said ? std::vector<std::string>{told} : std::vector<std::string>{});
         ASSERT_EQ(played.size(), c.option < 0 ? 0u : 1u) << dialogs.last();

@@ -228,6 +228,69 @@ TEST(MultiSimExpansion, DoMultiWritesTheConfigurationUnderItsTrimmedName)
     fs::remove_all(dir);
 }
 
+// A run deals its shoe to its own shuffle point: the expansion writes the burn cards it plays, one
+// fewer than a shuffle point not above Burn Cards (a shuffle point of none, or a fixed number of
+// rounds per shoe, deals none to), and the set's notice names those runs once, by shuffle point.
+TEST(MultiSimExpansion, RunsBurnBelowTheirShufflePointAndTheSetSaysWhich)
+{
+    struct Case {
+        const char* what;
+        std::vector<Slot> rules;
+        int burn, point, roundsPerShoe;
+        std::vector<int> burned; // what each run burns; none when there is no set to expand
+        const char* notice;
+    };
+    const Case cases[] = {
+        {"the first of two runs", {{kShufflePoint, 26, 78, 52}}, 40, 78, 0, {25, 40},
+         "Burn Cards of 40 is not fewer than Shuffle Point/Cards in a run of the MultiSim set, which burns one card "
+         "fewer than its shuffle point: run 1 (26 cards) burns 25. The other run burns 40. The configuration keeps "
+         "Burn Cards 40."},
+        {"below every run's shuffle point", {{kShufflePoint, 26, 78, 52}}, 25, 78, 0, {25, 25}, ""},
+        {"every run, named by shuffle point", {{kShufflePoint, 20, 30, 10}, {kDAS}}, 40, 78, 0, {19, 29, 19, 29},
+         "Burn Cards of 40 is not fewer than Shuffle Point/Cards in every run of the MultiSim set, each burning one "
+         "card fewer than its shuffle point: runs 1 and 3 (20 cards) burn 19 and runs 2 and 4 (30 cards) burn 29. "
+         "The configuration keeps Burn Cards 40."},
+        {"some runs", {{kShufflePoint, 20, 60, 20}}, 40, 78, 0, {19, 39, 40},
+         "Burn Cards of 40 is not fewer than Shuffle Point/Cards in some runs of the MultiSim set, which burn one card "
+         "fewer than their shuffle point: run 1 (20 cards) burns 19 and run 2 (40 cards) burns 39. The other run burns "
+         "40. The configuration keeps Burn Cards 40."},
+        {"a shuffle point of none deals the whole shoe", {{kShufflePoint, 0, 78, 78}}, 100, 0, 0, {100, 77},
+         "Burn Cards of 100 is not fewer than Shuffle Point/Cards in a run of the MultiSim set, which burns one card "
+         "fewer than its shuffle point: run 2 (78 cards) burns 77. The other run burns 100. The configuration keeps "
+         "Burn Cards 100."},
+        {"rounds per shoe of none deals to the shuffle point", {{kRoundsPerShoe, 0, 10, 10}}, 60, 40, 5, {39, 60},
+         "Burn Cards of 60 is not fewer than Shuffle Point/Cards in a run of the MultiSim set, which burns one card "
+         "fewer than its shuffle point: run 1 (40 cards) burns 39. The other run burns 60. The configuration keeps "
+         "Burn Cards 60."},
+        {"no set", {{kShufflePoint, 26, 26, 0}}, 40, 78, 0, {}, ""},
+    };
+    const fs::path dir = test::TestFolder("kel-multisim-");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimParamRecord p = WithSlots(c.rules);
+        p.setDecks(6);
+        p.setBurnCards(static_cast<int16_t>(c.burn));
+        p.setShufflePoint(static_cast<int16_t>(c.point));
+        p.setRoundsPerShoe(static_cast<int16_t>(c.roundsPerShoe));
+        SimSetupRecord s;
+        s.setPlayers(1);
+        EXPECT_EQ(SetBurnNotice(p, s), c.notice);
+        EXPECT_EQ(SetRefusal(p, s), "");
+        for (size_t k = 1; k <= c.burned.size(); ++k) {
+            SimParamRecord run = p;
+            SimSetupRecord seats = s;
+            UserSettingsRecord us;
+            us.setSimName("Burn");
+            ASSERT_TRUE(DoMulti(run, seats, us, dir, static_cast<int32_t>(k)).ok());
+            EXPECT_EQ(run.BurnCards(), c.burned[k - 1]) << "run " << k;
+            SimParamRecord file;
+            ASSERT_TRUE(ReadRecord(dir / "Burn.zra", 1, file).ok());
+            EXPECT_EQ(file.BurnCards(), c.burned[k - 1]) << "run " << k;
+        }
+    }
+    fs::remove_all(dir);
+}
+
 // A slot whose range is open but whose step is 0 or less cannot be counted: the set is refused
 // with a message, never run as a single run.
 TEST(MultiSimExpansion, StepOfZeroIsRefused)
@@ -284,26 +347,23 @@ TEST(MultiSimExpansion, RunsTheSetupPageCannotHoldAreRefused)
          "The MultiSim rule Shuffle Point/Cards gives run 1 of the set 400, which the Setup page cannot hold: Shuffle "
          "Point/Cards takes 0 to 311 with 6 decks. Change the rule's range in the MultiSim window and start again."},
         {"no set", {{kShufflePoint, 400, 400, 0}}, 6, 3, ""},
-        // The burn cards stay the configuration's in every run: below every shuffle point it is
-        // dealt to, and within the cards dealt before it.
+        // A run burns the configuration's burn cards, below the shuffle point it deals to (one
+        // fewer than a shuffle point not above them), within the cards dealt before it.
         {"burn cards within every run's shuffle point", {{kShufflePoint, 26, 78, 52}}, 6, 3, "", 25},
-        {"burn cards not below a run's shuffle point", {{kShufflePoint, 26, 78, 52}}, 6, 3,
-         "The MultiSim rule Shuffle Point/Cards gives run 1 of the set 26, at which the shoe is dealt to a shuffle "
-         "point of 26 cards, not more than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the "
-         "rule's range in the MultiSim window, and start again.",
-         60},
+        {"burn cards not below a run's shuffle point", {{kShufflePoint, 26, 78, 52}}, 6, 3, "", 60},
         {"a shuffle point of none", {{kShufflePoint, 0, 78, 78}}, 6, 3, "", 60},
-        {"rounds per shoe of none, dealing to the shuffle point", {{kRoundsPerShoe, 0, 10, 10}}, 6, 3,
-         "The MultiSim rule Rounds/Shoe gives run 1 of the set 0, at which the shoe is dealt to a shuffle point of 40 "
-         "cards, not more than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the rule's range in "
-         "the MultiSim window, and start again.",
-         60, 0, 40},
+        {"rounds per shoe of none, dealing to the shuffle point", {{kRoundsPerShoe, 0, 10, 10}}, 6, 3, "", 60, 0, 40},
         {"fixed rounds per shoe in every run", {{kRoundsPerShoe, 5, 10, 5}}, 6, 3, "", 60, 0, 40},
         {"burn cards past a run's shuffle point", {{kShufflePoint, 78, 278, 200}}, 6, 3,
          "The MultiSim rule Shuffle Point/Cards gives run 2 of the set 278, which leaves 34 cards dealt before the "
          "shuffle point of 6 decks, fewer than the 60 of Burn Cards. Lower Burn Cards on the Setup page or change the "
          "rule's range in the MultiSim window, and start again.",
          60},
+        {"the burn cards of a run's shuffle point past the cards dealt before it", {{kShufflePoint, 0, 280, 280}}, 6, 3,
+         "The MultiSim rule Shuffle Point/Cards gives run 2 of the set 280, which leaves 32 cards dealt before the "
+         "shuffle point of 6 decks, fewer than the 279 cards it burns. Lower Burn Cards on the Setup page or change "
+         "the rule's range in the MultiSim window, and start again.",
+         300},
         {"players that leave too few cards after the burn", {{kPlayers, 1, 7, 6}}, 6, 1,
          "The MultiSim rule Players gives run 2 of the set 7, at which Burn Cards of 270 is more than the 264 cards a "
          "shoe of 312 cards can burn and still deal a round. Lower Burn Cards on the Setup page or change the rule's "
@@ -344,7 +404,8 @@ TEST(MultiSimExpansion, SetRefusalAgreesWithTheAppliedRuns)
         }
         const int decks = 1 + static_cast<int>(gen() % 8);
         p.setDecks(static_cast<uint8_t>(decks));
-        // The configuration's own burn cards, which every run deals, at a single or a multi-seat table.
+        // The configuration's own burn cards, which every run deals below its shuffle point, at a
+        // single or a multi-seat table.
         const int burn = static_cast<int>(gen() % 200);
         p.setBurnCards(static_cast<int16_t>(burn));
         p.setSimType(static_cast<int16_t>(gen() % 2));
@@ -358,22 +419,22 @@ TEST(MultiSimExpansion, SetRefusalAgreesWithTheAppliedRuns)
             SimSetupRecord seats = s;
             ApplyRun(run, seats, k);
             const int players = seats.Players();
+            // Below the shuffle point the run deals to.
+            const int runBurn = burn < run.i16(1148) || run.i16(1148) <= 0 || run.i16(1401) >= 1 ? burn : run.i16(1148) - 1;
+            EXPECT_EQ(BurnCardsOfRun(run), runBurn);
             auto within = [&](int v, int lo, int hi) { outside = outside || v < lo || v > hi; };
             for (int r = 0; r < 2; ++r)
                 switch (ReadSlot(p, r).code) {
                 case kPlayers:
                     within(players, 1, 7);
-                    within(burn, 0, std::max(52 * decks - 6 * ((p.SimType() == 1 ? std::clamp(players, 1, 7) : 2) + 1), 0));
+                    within(runBurn, 0, std::max(52 * decks - 6 * ((p.SimType() == 1 ? std::clamp(players, 1, 7) : 2) + 1), 0));
                     break;
                 case kShufflePoint:
                     within(run.i16(1148), 0, 52 * decks - 1);
-                    within(burn, 0, 52 * decks - run.i16(1148));
-                    // Below the shuffle point the run deals to.
-                    within(burn, 0, BurnCardsUnderShufflePoint(burn, run.i16(1148), run.i16(1401)));
+                    within(runBurn, 0, 52 * decks - run.i16(1148));
                     break;
                 case kRoundsPerShoe:
                     within(run.i16(1401), 0, static_cast<int>((52.0 * decks - 1) / (2.8 * (std::clamp(players, 1, 7) + 1))));
-                    within(burn, 0, BurnCardsUnderShufflePoint(burn, run.i16(1148), run.i16(1401)));
                     break;
                 case kMinBet: within(run.i16(1352), 0, 32767); break;
                 case kMaxBet: within(run.i16(1350), 1, 50); break;

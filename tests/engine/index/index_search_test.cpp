@@ -274,24 +274,124 @@ TEST_F(IndexEngine, SearchesLeaveTheFoundIndexForLaterSearches)
     z->DoIndexDouble();
     EXPECT_EQ(t.HardDoubleTable[kAceUpColumn + 11], CellCode(z->iIndex));
 
-    // The pair of eights has its own surrender cell; the hard 16 cell keeps the 16's result.
+    // A surrender is left as taken at no count when the count tags the tens, whatever index was
+    // found. The pair of eights has its own surrender cell; the hard 16 cell keeps the 16's result.
     z->iPlayer = 16;
     z->On88 = -1;
     z->iDealer = 10;
     z->DoIndexSurr();
-    const int16_t surrender16 = t.SurrenderTable[kTenUpColumn + 16];
-    EXPECT_EQ(surrender16, CellCode(z->iIndex));
+    EXPECT_GT(z->iIndex, -38);
+    EXPECT_LT(z->iIndex, 38);
+    EXPECT_EQ(t.SurrenderTable[kTenUpColumn + 16], 9999);
+    constexpr int16_t kMark = 1234;
+    t.SurrenderTable[kTenUpColumn + 16] = t.SurrenderTable[kTenUpColumn + 10] = kMark;
     z->On88 = 0;
     z->CDOn = -1;
     z->CD1 = z->CD2 = 8;
     z->iPlayer = 10;
     z->DoIndexSurr();
-    EXPECT_EQ(t.SurrenderTable[kTenUpColumn + 16], surrender16);
-    EXPECT_EQ(t.SurrenderTable[kTenUpColumn + 10], CellCode(z->iIndex));
+    EXPECT_EQ(t.SurrenderTable[kTenUpColumn + 16], kMark);
+    EXPECT_EQ(t.SurrenderTable[kTenUpColumn + 10], 9999);
 
     // A new set-up loads the strategy again.
     ASSERT_TRUE(z->NewSim("temp2"));
     EXPECT_EQ(z->tables.HardHitTable[kTenUpColumn + 16], stand16);
+}
+
+// With a count whose ten tag is 0 the surrender search leaves the hand's cell as taken at every
+// count (-9999) exactly when surrendering wins at a count of zero (AdVan > 0), else at none
+// (9999); a count that tags the tens always leaves 9999. A pair of eights searched as given cards
+// writes its own cell and leaves the hard 16's alone.
+TEST_F(IndexEngine, SurrenderLeavesEveryCountOrNoneForLaterSearches)
+{
+    struct Case {
+        const char* what;
+        bool tenTagged;
+        int player, up, pair;  // pair: the given cards (CDOn), 0 for a drawn hand
+        bool surrenderWinsAtZero;
+        int cell;
+        int16_t code;
+    };
+    const Case cases[] = {
+        {"16 against a ten, ten tag 0", false, 16, 10, 0, true, 16, -9999},
+        {"13 against a ten, ten tag 0", false, 13, 10, 0, false, 13, 9999},
+        {"eights against a nine, ten tag 0", false, 10, 9, 8, false, 10, 9999},
+        {"16 against a ten, Hi-Lo", true, 16, 10, 0, true, 16, 9999},
+    };
+    constexpr int16_t kMark = 1234;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(cfg::HiLoIndexes(3, true));
+        SetupTables& t = z->tables;
+        if (!c.tenTagged)
+            t.CountTags[static_cast<size_t>(std::clamp(t.CurrentSeat, 0, 6)) * 10 + 10] = 0;
+        const int column = (c.up - 1) * 30;
+        for (int cell : {10, 13, 16})
+            t.SurrenderTable[static_cast<size_t>(column + cell)] = kMark;
+        z->iPlayer = c.player;
+        z->iDealer = c.up;
+        z->CDOn = c.pair != 0 ? -1 : 0;
+        z->CD1 = z->CD2 = c.pair;
+        z->DoIndexSurr();
+        EXPECT_EQ(z->AdVan > 0, c.surrenderWinsAtZero) << z->AdVan;
+        for (int cell : {10, 13, 16})
+            EXPECT_EQ(t.SurrenderTable[static_cast<size_t>(column + cell)], cell == c.cell ? c.code : kMark) << cell;
+    }
+}
+
+// A later hit/stand search of the run draws its hands as the surrender cell says. Hands are seen
+// at the search's yields: the cards the step took from the shoe are the up card and the hand's.
+// Early surrender against a ten under Hi-Lo wins from a count below zero, but the cell is left at
+// 9999, so two-card hard 16s are played against a ten at the counts they come at; with a ten tag
+// of 0 the cell is -9999 and every 16 played reached its total with a third card.
+TEST_F(IndexEngine, LaterHitStandSearchReadsTheSurrenderCell)
+{
+    struct Seen {
+        ZrG* z = nullptr;
+        int hands = 0, twoCard = 0;
+        static void Yield(void* context)
+        {
+            Seen& d = *static_cast<Seen*>(context);
+            int full = 0, left = 0;
+            for (int v = 1; v <= 10; ++v) {
+                full += d.z->indexSettings.ShoeComposition[static_cast<size_t>(v)];
+                left += d.z->indexSearch.Comp[static_cast<size_t>(v)];
+            }
+            ++d.hands;
+            d.twoCard += full - left == 3;
+        }
+    };
+    const struct {
+        const char* what;
+        bool tenTagged;
+        int16_t cell;
+        bool twoCardHands;
+    } cases[] = {
+        {"Hi-Lo, early surrender", true, 9999, true},
+        {"ten tag 0, late surrender", false, -9999, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Load(cfg::HiLoIndexes(3, true), [&](SimParamRecord& sp, SimSetupRecord&) {
+            if (c.tenTagged)
+                sp.setSurrender(3);
+        });
+        SetupTables& t = z->tables;
+        if (!c.tenTagged)
+            t.CountTags[static_cast<size_t>(std::clamp(t.CurrentSeat, 0, 6)) * 10 + 10] = 0;
+        z->iPlayer = 16;
+        z->iDealer = 10;
+        z->DoIndexSurr();
+        if (c.tenTagged) {
+            EXPECT_LT(z->iIndex, 0);
+        }
+        ASSERT_EQ(t.SurrenderTable[kTenUpColumn + 16], c.cell);
+        Seen seen{z.get()};
+        z->SetYield(&Seen::Yield, &seen);
+        z->DoIndexHitStand();
+        ASSERT_GE(seen.hands, 10);
+        EXPECT_EQ(seen.twoCard > 0, c.twoCardHands) << seen.twoCard << " of " << seen.hands;
+    }
 }
 
 TEST_F(IndexEngine, AbortedSearchWritesNothing)
