@@ -43,8 +43,16 @@ bool DialogService::questionDefaultNo(QWidget* owner, const QString& title, cons
 
 int DialogService::questionYesNoCancel(QWidget* owner, const QString& title, const QString& text)
 {
-    const auto b = QMessageBox::question(owner, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                         QMessageBox::Yes);
+    // The box names what it asks about (a workbook) inside it, above the question, as well as in
+    // its title bar, which a desktop without a window manager does not draw.
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, owner);
+    box.setDefaultButton(QMessageBox::Yes);
+    if (!title.isEmpty()) {
+        box.setTextFormat(Qt::PlainText);
+        box.setText(title);
+        box.setInformativeText(text);
+    }
+    const int b = box.exec();
     return b == QMessageBox::Yes ? 1 : b == QMessageBox::No ? 0 : -1;
 }
 

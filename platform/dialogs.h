@@ -26,6 +26,7 @@ public:
     // The same with No as the default button, for questions before something is destroyed.
     virtual bool questionDefaultNo(QWidget* owner, const QString& title, const QString& text);
     // A question with Yes, No and Cancel: 1 yes, 0 no, -1 cancel (also when the box is closed).
+    // The box shows its title inside it too, above the question.
     virtual int questionYesNoCancel(QWidget* owner, const QString& title, const QString& text);
     // File dialogs; an empty text when the user cancelled.
     virtual QString openFileName(QWidget* owner, const QString& caption, const QString& folder,

@@ -16,10 +16,11 @@ packages=(
   # The tests also run under locales that write numbers and dates their own way.
   locales
 )
-# Other spreadsheets and NumPy, to compare the worksheet's files with what they write and read.
+# Other spreadsheets and NumPy, to compare the worksheet's files with what they write and read,
+# and xclip, to paste into it what another program put on the clipboard.
 # No test needs them; set KELVANE_WALK_TOOLS=1 to install them for such a comparison by hand.
 if [ "${KELVANE_WALK_TOOLS:-0}" = "1" ]; then
-  packages+=(libreoffice-calc gnumeric python3-numpy)
+  packages+=(libreoffice-calc gnumeric python3-numpy xclip)
 fi
 missing=()
 for p in "${packages[@]}"; do

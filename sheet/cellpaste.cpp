@@ -105,7 +105,10 @@ Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* c
                     cut->col = c;
                 }
             }
-            if (as == PieceAs::Text || (as == PieceAs::FigureOrText && !piece.empty() && !EntryNumber(piece)))
+            // A text spelling an error's name ("#N/A") is pasted as that text: it comes from
+            // another program, where it was a text.
+            const bool errorName = IsErrorCode(std::string_view(piece).substr(piece.starts_with('\'') ? 1 : 0));
+            if (as == PieceAs::Text || (as == PieceAs::FigureOrText && !piece.empty() && !EntryNumber(piece)) || errorName)
                 SetText(r, c, piece);
             else
                 SetEntry(r, c, piece);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1371,9 +1372,9 @@ struct Reader {
     }
 };
 
-// "13:45", "13:45:10", "1:45 PM": the fraction of a day and the code. With `spans`, from 24 hours
-// on a span of time ("36:00", "27:15:00"; up to seven digits of hours, as the CSV reader takes
-// them) in days, shown in hours.
+// "13:45", "13:45:10", "13:45:10.25", "1:45 PM": the fraction of a day and the code. With
+// `spans`, from 24 hours on a span of time ("36:00", "27:15:00", "36:00:00.5"; up to seven digits
+// of hours, as the CSV reader takes them) in days, shown in hours.
 std::optional<std::pair<double, std::string>> readTime(Reader& r, bool spans = false)
 {
     size_t hourDigits = 0;
@@ -1388,6 +1389,7 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r, bool spans = f
         return std::nullopt;
     long sec = 0;
     bool seconds = false;
+    std::string_view decimals; // of a second: "13:45:10.25"
     if (r.peek() == ':') {
         ++r.i;
         const auto sv = r.number(2, &len);
@@ -1395,6 +1397,16 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r, bool spans = f
             return std::nullopt;
         sec = *sv;
         seconds = true;
+        if (r.peek() == '.') {
+            const size_t from = r.i + 1;
+            size_t end = from;
+            while (end < r.s.size() && std::isdigit(static_cast<unsigned char>(r.s[end])))
+                ++end;
+            if (end == from)
+                return std::nullopt;
+            decimals = r.s.substr(from, end - from);
+            r.i = end;
+        }
     }
     long hour = *h;
     bool ampm = false, span = false;
@@ -1413,14 +1425,26 @@ std::optional<std::pair<double, std::string>> readTime(Reader& r, bool spans = f
             return std::nullopt;
         span = true;
     }
-    const double day = (static_cast<double>(hour) * 3600 + static_cast<double>(*m) * 60 + static_cast<double>(sec)) / 86400.0;
+    const double day = DaysOfSeconds(hour * 3600 + *m * 60 + sec, decimals);
     std::string code = span ? (seconds ? "[h]:mm:ss" : "[h]:mm") : seconds ? "h:mm:ss" : "h:mm";
+    if (!decimals.empty())
+        code += "." + std::string(std::min<size_t>(decimals.size(), 3), '0');
     if (ampm)
         code += " AM/PM";
     return std::make_pair(day, code);
 }
 
 } // namespace
+
+double DaysOfSeconds(long seconds, std::string_view decimals)
+{
+    if (decimals.empty())
+        return static_cast<double>(seconds) / 86400.0;
+    const std::string frac = "0." + std::string(decimals);
+    long double f = 0;
+    std::from_chars(frac.data(), frac.data() + frac.size(), f);
+    return static_cast<double>((static_cast<long double>(seconds) + f) / 86400.0L);
+}
 
 int MonthOfName(std::string_view word)
 {
@@ -1657,6 +1681,17 @@ std::optional<TypedDate> ReadTypedDate(std::string_view text, std::optional<Date
     Reader r{text.substr(b, e - b)};
     if (r.s.empty())
         return std::nullopt;
+    // A span of time with its sign ("-1:30", "+36:00:00.5"): hours, minutes and seconds as a time
+    // alone takes them, shown in hours, below zero with its sign ("-1:30").
+    if (r.s.size() > 1 && (r.s[0] == '-' || r.s[0] == '+') && std::isdigit(static_cast<unsigned char>(r.s[1]))) {
+        Reader t{r.s, 1};
+        const auto time = readTime(t, true);
+        if (!time || !t.end() || time->second.find("AM/PM") != std::string::npos)
+            return std::nullopt;
+        const double days = r.s[0] == '-' && time->first != 0 ? -time->first : time->first;
+        const std::string span = time->second.starts_with('[') ? time->second : "[h]" + time->second.substr(1);
+        return TypedDate{days, span + ";-" + span, days, true};
+    }
     // A date or a time starts with a digit or with a month's name: any other text is read no
     // further ("Total", "Hard 12").
     if (!std::isdigit(static_cast<unsigned char>(r.s[0]))) {

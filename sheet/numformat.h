@@ -108,10 +108,11 @@ std::string ShortDateCode();
 // a month in the user's order of the two with "/" ("3/4", of the current year; month first in
 // year-first locales; "1-2" and "1.2" are no dates), a
 // date with its month's name ("15-Mar-2024", "15 March 2024", "Mar 15, 2024", "15-Mar" and
-// "Mar 15" of the current year, "Mar-2024" for its first day), "13:45", "13:45:10", "1:45 PM"
-// (minutes and seconds in two digits, so a ratio such as "3:2" stays a text), a span of time of
-// 24 hours or more ("36:00", "27:15:00": its days, shown in hours, "[h]:mm"), or a date followed
-// by a time. Gives the serial and the format code the cell takes; nothing for any other text.
+// "Mar 15" of the current year, "Mar-2024" for its first day), "13:45", "13:45:10",
+// "13:45:10.25", "1:45 PM" (minutes and seconds in two digits, so a ratio such as "3:2" stays a
+// text), a span of time of 24 hours or more ("36:00", "27:15:00", "36:00:00.5": its days, shown
+// in hours, "[h]:mm") or with a sign ("-1:30", "+0:45"), or a date followed by a time. Gives the
+// serial and the format code the cell takes; nothing for any other text.
 struct TypedDate {
     double serial = 0;
     std::string code;
@@ -120,6 +121,11 @@ struct TypedDate {
 };
 // `order` is the order of day and month, the user's (LocaleDateOrder) when none is given.
 std::optional<TypedDate> ReadTypedDate(std::string_view text, std::optional<DateOrder> order = std::nullopt);
+
+// The days that `seconds` whole seconds and the decimals of a second after them (`decimals`: "25"
+// for a quarter) make, worked out finer than a double holds, so that every spelling of a time
+// with decimals of a second gives one number, typed or read from a file.
+double DaysOfSeconds(long seconds, std::string_view decimals);
 
 // The month a word names (English, any letter case): its whole name, its first three letters or
 // "Sept"; 0 for any other word.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -37,39 +38,43 @@ std::string_view TrimBlanks(std::string_view t)
 }
 
 // A figure: an optional sign, digits (a first group of one to three and groups of three after
-// commas, or digits alone; no leading zero before another digit), an optional decimal point with
-// or without digits on either side, an optional exponent; at most 17 significant digits. Blanks
-// around it are allowed. Nothing for anything else, and for a figure past the range of numbers.
-std::optional<double> Figure(std::string_view field)
+// each `group` mark, or digits alone; no leading zero before another digit), an optional `point`
+// with or without digits on either side, an optional exponent. A whole number (no point, no
+// exponent) takes at most 17 significant digits, as a double holds them: a longer one is an
+// account or card number, kept as its text; a figure with a point or an exponent is the number it
+// spells, whatever its digits. Blanks around it are allowed. Nothing for anything else, and for a
+// figure past the range of numbers.
+std::optional<double> Figure(std::string_view field, char group = ',', char point = '.')
 {
     const std::string_view t = TrimBlanks(field);
     size_t i = 0;
     bool negative = false;
     if (i < t.size() && (t[i] == '+' || t[i] == '-'))
         negative = t[i++] == '-';
-    std::string digits; // the whole part without its commas, then the decimals
+    std::string digits; // the whole part without its group marks, then the decimals
     const size_t intFrom = i;
-    size_t group = 0;   // digits in the current group
+    size_t run = 0;     // digits in the current group
     bool grouped = false;
     while (i < t.size()) {
         if (IsDigit(t[i])) {
             digits += t[i++];
-            ++group;
-        } else if (t[i] == ',' && group > 0 && (grouped ? group == 3 : group <= 3)) {
+            ++run;
+        } else if (t[i] == group && run > 0 && (grouped ? run == 3 : run <= 3)) {
             grouped = true;
-            group = 0;
+            run = 0;
             ++i;
         } else {
             break;
         }
     }
-    if (grouped && group != 3)
+    if (grouped && run != 3)
         return std::nullopt;
     const size_t ints = digits.size();
     if (ints > 1 && t[intFrom] == '0')
         return std::nullopt; // "007", "00.5": a label, as it was written
     size_t fracs = 0;
-    if (i < t.size() && t[i] == '.') {
+    const bool pointed = i < t.size() && t[i] == point;
+    if (pointed) {
         ++i;
         while (i < t.size() && IsDigit(t[i])) {
             digits += t[i++];
@@ -92,7 +97,7 @@ std::optional<double> Figure(std::string_view field)
     if (i != t.size())
         return std::nullopt;
     const size_t first = digits.find_first_not_of('0');
-    if (first != std::string::npos && digits.find_last_not_of('0') - first + 1 > 17)
+    if (!pointed && exponent.empty() && first != std::string::npos && digits.find_last_not_of('0') - first + 1 > 17)
         return std::nullopt;
     std::string plain = (negative ? "-" : "") + (ints ? digits.substr(0, ints) : std::string("0"));
     if (fracs)
@@ -104,6 +109,21 @@ std::optional<double> Figure(std::string_view field)
     if (ec != std::errc() || end != plain.data() + plain.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+// A figure of a file: in a decimal-comma file with the comma as its decimal sign and points
+// between groups of thousands ("1.250,00"), or, where a point cannot group digits, with that
+// point as its decimal point, as any other file reads it ("1.5", "0.25", "-1,234.57"); in any
+// other file with the decimal point and commas between thousands.
+std::optional<double> FileFigure(std::string_view field, bool decimalComma)
+{
+    if (!decimalComma)
+        return Figure(field);
+    if (const std::optional<double> v = Figure(field, '.', ','))
+        return v;
+    if (field.find('.') != std::string_view::npos)
+        return Figure(field);
+    return std::nullopt;
 }
 
 // Digits of exactly `n` characters at `t[i]`.
@@ -186,41 +206,105 @@ std::optional<CsvValue> SlashedDate(std::string_view field)
     return v;
 }
 
+// A date written day first with points, as the programs of decimal-comma locales write one
+// ("15.03.2024", "1.3.2024", "15.03.24": a year of two digits is one from 1930 to 2029, as typing
+// takes it), with a time or not ("15.03.2024 13:45", "15.03.24 13:45:10"): the ISO date it stands
+// for, shown day first.
+std::optional<CsvValue> DottedDate(std::string_view field)
+{
+    const std::string_view t = TrimBlanks(field);
+    size_t i = 0;
+    // A run of digits of `fewest` to `most` characters, then `after` (or the end, or a blank,
+    // where `after` is 0).
+    auto part = [&](size_t fewest, size_t most, char after) -> std::optional<std::pair<int, size_t>> {
+        const size_t from = i;
+        int v = 0;
+        while (i < t.size() && IsDigit(t[i]) && i - from < most)
+            v = v * 10 + (t[i++] - '0');
+        const size_t n = i - from;
+        if (n < fewest || (i < t.size() && IsDigit(t[i])))
+            return std::nullopt;
+        if (after != 0) {
+            if (i >= t.size() || t[i] != after)
+                return std::nullopt;
+            ++i;
+        } else if (i < t.size() && t[i] != ' ') {
+            return std::nullopt;
+        }
+        return std::make_pair(v, n);
+    };
+    const auto d = part(1, 2, '.');
+    const auto m = d ? part(1, 2, '.') : std::nullopt;
+    const auto y = m ? part(2, 4, 0) : std::nullopt;
+    if (!y || y->second == 3)
+        return std::nullopt;
+    char iso[48];
+    std::snprintf(iso, sizeof iso, "%04ld-%02d-%02d", FullYear(y->first, y->second), m->first, d->first);
+    std::optional<CsvValue> v = IsoDate(std::string(iso) + std::string(t.substr(i)));
+    if (!v || v->value.number < 1 || !v->format.starts_with("yyyy-mm-dd"))
+        return std::nullopt;
+    v->format.replace(0, 10, "dd.mm.yyyy");
+    return v;
+}
+
 // A time with its seconds ("13:45:00", "9:05:00.25") as other programs write a time of day, or a
 // span of 24 hours or more ("36:00:00"), as they write a duration: hours, minutes and seconds
-// from 0 to 59, and decimals of a second.
-std::optional<CsvValue> ClockTime(std::string_view field)
+// from 0 to 59, and decimals of a second. A time of the 12-hour clock ("12:30:00 PM") has hours
+// from 1 to 12 and its AM or PM after it. With `shortTime` (a decimal-comma file) a time of day
+// in hours and minutes ("13:45", "09:05") is one too.
+std::optional<CsvValue> ClockTime(std::string_view field, bool shortTime = false)
 {
     const std::string_view t = TrimBlanks(field);
     size_t i = 0;
     while (i < t.size() && IsDigit(t[i]))
         ++i;
-    if (i == 0 || i > 7 || (i > 1 && t[0] == '0' && i > 2))
+    if (i == 0 || i > 7 || (i > 2 && t[0] == '0'))
         return std::nullopt;
     long hours = 0;
     std::from_chars(t.data(), t.data() + i, hours);
-    const auto mi = Digits(t, i + 1, 2), sec = Digits(t, i + 4, 2);
-    if (t.size() < i + 6 || t[i] != ':' || t[i + 3] != ':' || !mi || !sec || *mi > 59 || *sec > 59)
+    const auto mi = Digits(t, i + 1, 2);
+    if (t.size() < i + 3 || t[i] != ':' || !mi || *mi > 59)
         return std::nullopt;
+    size_t at = i + 3;
+    std::optional<int> sec;
     std::string_view fraction;
-    if (t.size() > i + 6) {
-        fraction = t.substr(i + 7);
-        if (t[i + 6] != '.' || fraction.empty() || !std::all_of(fraction.begin(), fraction.end(), IsDigit))
+    if (at < t.size() && t[at] == ':') {
+        sec = Digits(t, at + 1, 2);
+        if (!sec || *sec > 59 || (at + 3 < t.size() && IsDigit(t[at + 3])))
             return std::nullopt;
+        at += 3;
+        if (at < t.size() && t[at] == '.') {
+            size_t end = at + 1;
+            while (end < t.size() && IsDigit(t[end]))
+                ++end;
+            fraction = t.substr(at + 1, end - at - 1);
+            if (fraction.empty())
+                return std::nullopt;
+            at = end;
+        }
     }
-    const long double secs = static_cast<long double>(hours * 3600 + *mi * 60 + *sec);
-    double serial = 0;
-    if (fraction.empty()) {
-        serial = static_cast<double>(secs) / 86400.0;
-    } else {
-        const std::string frac = "0." + std::string(fraction);
-        long double f = 0;
-        std::from_chars(frac.data(), frac.data() + frac.size(), f);
-        serial = static_cast<double>((secs + f) / 86400.0L);
+    // AM or PM, a blank before it or not.
+    std::string_view mark = t.substr(at);
+    while (!mark.empty() && mark.front() == ' ')
+        mark.remove_prefix(1);
+    const bool twelve = !mark.empty();
+    if (twelve) {
+        const char half = static_cast<char>(std::toupper(static_cast<unsigned char>(mark[0])));
+        if (mark.size() != 2 || (half != 'A' && half != 'P') || std::toupper(static_cast<unsigned char>(mark[1])) != 'M' || i > 2 ||
+            hours < 1 || hours > 12)
+            return std::nullopt;
+        hours = hours % 12 + (half == 'P' ? 12 : 0);
     }
-    std::string code = hours >= 24 ? "[h]:mm:ss" : "h:mm:ss";
+    if (!sec && (!shortTime || twelve || i > 2 || hours > 23))
+        return std::nullopt;
+    const double serial = DaysOfSeconds(hours * 3600 + *mi * 60 + sec.value_or(0), fraction);
+    std::string code = hours >= 24 ? "[h]:mm" : "h:mm";
+    if (sec)
+        code += ":ss";
     if (!fraction.empty())
         code += "." + std::string(std::min<size_t>(fraction.size(), 3), '0');
+    if (twelve)
+        code += " AM/PM";
     return CsvValue{Value::Num(serial), code};
 }
 
@@ -488,8 +572,9 @@ bool NeedsQuotes(std::string_view t)
 // ("007", "1/2", "$3", "(5)", "50%", "12:30", "3/15/2024", "Mar 15", "3 PM", "1.5.2024"). A text
 // with any other letter or mark ("Seat 7", "10-K", "P1", "6:5 pays") stays a text there. A figure
 // with a decimal comma ("1,5") is left bare too, as a file of a decimal-comma locale holds its
-// figures: programs running under such a locale read it as the figure it was there, others as
-// the text.
+// figures: LibreOffice under such a locale and Gnumeric under any read it as the figure it was
+// there, LibreOffice under a locale writing a decimal point as the text. (In a decimal-comma file
+// this reader takes it for the figure, so there it is written ="1,5".)
 bool OthersReadAsValue(std::string_view t)
 {
     const std::string_view s = TrimBlanks(t);
@@ -529,15 +614,18 @@ bool OthersReadAsValue(std::string_view t)
 
 } // namespace
 
-CsvValue ReadCsvField(std::string_view field)
+CsvValue ReadCsvField(std::string_view field, bool decimalComma)
 {
-    if (std::optional<double> v = Figure(field))
+    if (std::optional<double> v = FileFigure(field, decimalComma))
         return {Value::Num(*v), {}};
     if (std::optional<CsvValue> d = IsoDate(field))
         return *d;
     if (std::optional<CsvValue> d = SlashedDate(field))
         return *d;
-    if (std::optional<CsvValue> d = ClockTime(field))
+    if (decimalComma)
+        if (std::optional<CsvValue> d = DottedDate(field))
+            return *d;
+    if (std::optional<CsvValue> d = ClockTime(field, decimalComma))
         return *d;
     if (LogicalWord(field))
         return {Value::Bool(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())).toUpper() == QLatin1String("TRUE")), {}};
@@ -546,7 +634,27 @@ CsvValue ReadCsvField(std::string_view field)
     return {Value::Str(std::string(field)), {}};
 }
 
-std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed, bool timeShown)
+namespace {
+
+// A date or a time of a decimal-comma file as such a file holds it, after the form its cell
+// (number format `code`) shows: a date shown day first with points ("dd.mm.yyyy") is written so
+// ("15.03.2024", "15.03.2024 13:45:10"), and a time shown without seconds, where it has none,
+// without them ("13:45", "15.03.2024 13:45"). `t` is the date or time as other files write it
+// ("2024-03-15 13:45:00", "13:45:00").
+std::string HeldForm(std::string t, std::string_view code)
+{
+    if (code.starts_with("dd.mm.yy") && t.size() >= 10 && t[4] == '-' && t[7] == '-')
+        t = t.substr(8, 2) + "." + t.substr(5, 2) + "." + t.substr(0, 4) + t.substr(10);
+    const size_t time = t.find(' ') == std::string::npos ? 0 : t.find(' ') + 1;
+    if (code.find_first_of("hH") != std::string_view::npos && code.find_first_of("sS") == std::string_view::npos &&
+        t.size() == time + 8 && t[time + 2] == ':' && t.ends_with(":00"))
+        t.resize(t.size() - 3);
+    return t;
+}
+
+} // namespace
+
+std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed, bool timeShown, bool decimalComma, std::string_view code)
 {
     switch (v.kind) {
     case Value::Empty:
@@ -559,10 +667,15 @@ std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed, bool timeSh
                 return *d;
         if (dateShown && (elapsed || timeShown) && !std::signbit(v.number))
             if (std::optional<std::string> t = ClockText(v.number))
-                return *t;
+                return decimalComma && !elapsed ? HeldForm(*t, code) : *t;
         if (dateShown && !std::signbit(v.number))
             if (std::optional<std::string> d = IsoDateText(v.number))
-                return *d;
+                return decimalComma ? HeldForm(*d, code) : *d;
+        if (decimalComma) {
+            std::string t = FigureText(v.number);
+            std::replace(t.begin(), t.end(), '.', ',');
+            return t;
+        }
         return FigureText(v.number);
     case Value::Logical:
         return v.number != 0 ? "TRUE" : "FALSE";
@@ -572,7 +685,7 @@ std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed, bool timeSh
         break;
     }
     // A text is written bare where this reader and other programs read it back as that text.
-    const CsvValue back = ReadCsvField(v.text);
+    const CsvValue back = ReadCsvField(v.text, decimalComma);
     if (back.value.kind == Value::Text && back.value.text == v.text && !OthersReadAsValue(v.text))
         return v.text;
     std::string t = "=\"";
@@ -639,6 +752,7 @@ std::string BeyondSheetText(int row, int col)
 std::string CsvText(const Worksheet& ws)
 {
     const char sep = ws.Csv.separator;
+    const bool decimalComma = DecimalCommaCsv(sep);
     // Each row to its last value; empty rows as empty lines, up to the last row holding a value.
     std::string out;
     int row = 1, col = 1; // where the text has got to
@@ -676,7 +790,7 @@ std::string CsvText(const Worksheet& ws)
             else
                 date = false;
         }
-        std::string t = CsvFieldOf(shown, date, elapsed, timeShown);
+        std::string t = CsvFieldOf(shown, date, elapsed, timeShown, decimalComma, code);
         if (NeedsQuotes(t)) {
             std::string q = "\"";
             for (const char ch : t) {
@@ -721,6 +835,7 @@ std::string CsvText(const Worksheet& ws)
 void ReadCsvText(Worksheet& ws, const std::string& text, std::string* notice)
 {
     const char sep = CsvSeparatorOf(text);
+    const bool decimalComma = DecimalCommaCsv(sep);
     ws.Csv.separator = sep;
     int lastRow = 0, lastCol = 0;       // the file's extent: the last line and field holding anything
     int beyondRow = 0, beyondCol = 0;   // the first cell beyond the sheet
@@ -748,7 +863,7 @@ void ReadCsvText(Worksheet& ws, const std::string& text, std::string* notice)
                 }
                 return;
             }
-            const CsvValue v = ReadCsvField(f);
+            const CsvValue v = ReadCsvField(f, decimalComma);
             switch (v.value.kind) {
             case Value::Number:
                 ws.SetNumber(r, c, v.value.number);

@@ -144,10 +144,11 @@ std::optional<TypedNumber> ReadTypedNumber(std::string_view text, bool dates1904
 {
     if (std::optional<TypedNumber> n = typedNumber(text))
         return n;
-    // Dates and times start with a digit or with a month's name ("Mar 15, 2024"); a text that
-    // starts with anything but a letter or a digit is read no further.
+    // Dates and times start with a digit or with a month's name ("Mar 15, 2024"), a span of time
+    // with its sign ("-1:30"); a text that starts with anything else is read no further.
     const std::string t = Trim(text);
-    if (t.empty() || !std::isalnum(static_cast<unsigned char>(t[0])))
+    const bool sign = t.size() > 1 && (t[0] == '-' || t[0] == '+') && std::isdigit(static_cast<unsigned char>(t[1]));
+    if (t.empty() || !(std::isalnum(static_cast<unsigned char>(t[0])) || sign))
         return std::nullopt;
     const std::optional<TypedDate> d = ReadTypedDate(t);
     if (!d)

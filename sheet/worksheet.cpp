@@ -336,10 +336,38 @@ std::string ExactText(double v)
     return std::string(buf, r.ptr);
 }
 
+// `secs` seconds in hours, minutes and seconds ("9:05:30", "36:00:00.5"): to the second, else
+// with one to three decimals of a second; the first spelling `fits` takes, or nothing.
+template <class Fits> std::optional<std::string> SecondsText(double secs, Fits fits)
+{
+    for (int places = 0; places <= 3; ++places) {
+        char buf[64];
+        const auto r = std::to_chars(buf, buf + sizeof buf, secs, std::chars_format::fixed, places);
+        const std::string_view figure(buf, static_cast<size_t>(r.ptr - buf));
+        const size_t point = figure.find('.');
+        long long whole = 0;
+        std::from_chars(figure.data(), figure.data() + std::min(point, figure.size()), whole);
+        char text[48];
+        std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", whole / 3600, whole / 60 % 60, whole % 60);
+        std::string t = text;
+        if (point != std::string_view::npos) {
+            std::string_view decimals = figure.substr(point + 1);
+            while (decimals.ends_with('0'))
+                decimals.remove_suffix(1);
+            if (decimals.empty())
+                continue; // as fewer places give it
+            t += "." + std::string(decimals);
+        }
+        if (fits(t))
+            return t;
+    }
+    return std::nullopt;
+}
+
 // A serial date and time as a user types it: the day in the user's short date order (the ISO
-// form where that order does not read back), the time of day as "13:45:00". Nothing when typing
-// the text would not give the serial back (a day before 1 January 1900, 29 February 1900, or a
-// time finer than the second).
+// form where that order does not read back), the time of day as "13:45:00", with the decimals of
+// a second it holds ("13:45:00.25"). Nothing when typing the text would not give the serial back
+// (a day before 1 January 1900, 29 February 1900, or a time finer than a thousandth of a second).
 std::optional<std::string> TypedDateText(double serial)
 {
     const std::optional<SheetDate> d = DateFromSerial(serial);
@@ -353,31 +381,41 @@ std::optional<std::string> TypedDateText(double serial)
     };
     char time[16];
     std::snprintf(time, sizeof time, "%d:%02d:%02d", d->hour, d->minute, d->second);
-    if (serial < 1)
-        return readsBack(time) ? std::optional<std::string>(time) : std::nullopt;
+    const double secs = (serial - std::floor(serial)) * 86400;
+    if (serial < 1) {
+        if (readsBack(time))
+            return std::string(time);
+        return SecondsText(secs, readsBack);
+    }
     const std::optional<double> day = SerialFromDate(d->year, d->month, d->day);
     if (!day)
         return std::nullopt;
     const bool hasTime = d->hour != 0 || d->minute != 0 || d->second != 0;
     for (const std::string& code : {ShortDateCode(), std::string("yyyy-mm-dd")}) {
-        const std::string text = FormatNumber(*day, code) + (hasTime ? std::string(" ") + time : std::string());
+        const std::string date = FormatNumber(*day, code);
+        const std::string text = date + (hasTime ? std::string(" ") + time : std::string());
         if (readsBack(text))
             return text;
+        if (*day == std::floor(serial))
+            if (std::optional<std::string> t = SecondsText(secs, [&](const std::string& at) { return readsBack(date + " " + at); }))
+                return date + " " + *t;
     }
     return std::nullopt;
 }
 
-// A span of time as a user types it, in hours, minutes and seconds ("36:00:00"); nothing when
-// typing it would not give `days` back (a fraction of a second).
+// A span of time as a user types it, in hours, minutes and seconds with its sign and the
+// decimals of a second it holds ("36:00:00", "-1:30:00", "36:00:00.5"); nothing when typing it
+// would not give `days` back (a time finer than a thousandth of a second).
 std::optional<std::string> TypedSpanText(double days)
 {
-    if (!(days >= 0 && days < 1e6))
+    if (!(std::fabs(days) < 1e6))
         return std::nullopt;
-    const long long secs = std::llround(days * 86400);
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", secs / 3600, secs / 60 % 60, secs % 60);
-    const std::optional<TypedDate> t = ReadTypedDate(text);
-    return t && std::fabs(t->serial - days) < 1e-9 ? std::optional<std::string>(text) : std::nullopt;
+    const std::string sign = days < 0 ? "-" : "";
+    const std::optional<std::string> t = SecondsText(std::fabs(days) * 86400, [&](const std::string& at) {
+        const std::optional<TypedDate> back = ReadTypedDate(sign + at);
+        return back && std::fabs(back->serial - days) < 1e-9;
+    });
+    return t ? std::optional<std::string>(sign + *t) : std::nullopt;
 }
 
 } // namespace

@@ -259,7 +259,8 @@ public:
     void SetActiveCell(int row, int col);
 
     // Tab- and line-separated text (TextBlockFields) put into the cells from (row, col) on; each
-    // piece is read as an entry, or with PieceAs::FigureOrText (the tables other windows push) as
+    // piece is read as an entry, but for an error's name, which stays the text it is ("#N/A"), or
+    // with PieceAs::FigureOrText (the tables other windows push) as
     // the number EntryNumber reads or else as the text it is, so a label or a name ("3/2", "Mar
     // 15") never becomes a date, a formula or a logical value, or with PieceAs::Text as the text
     // it is. A piece longer than a cell holds is cut to kMaxCellText characters, as typing is, and

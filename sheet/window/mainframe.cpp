@@ -596,9 +596,13 @@ void MainFrame::SheetPaste()
         return;
     sheet::Worksheet& ws = c->sheet();
     EndStaleCut();
-    const std::string text = QApplication::clipboard()->text().toStdString();
-    // Cells copied here come back with their formulas and formats; other text is read as typed.
-    if (clip_ && text == clipText_) {
+    const std::string board = QApplication::clipboard()->text().toStdString();
+    // Cells copied here come back with their formulas and formats; other text is read as typed,
+    // its figures in the user's form as the tables of the other windows paste theirs ("1.234,56"
+    // under a German locale), and a text spelling an error's name stays that text.
+    const bool ours = clip_ && board == clipText_;
+    const std::string text = ours ? board : SheetFigures(board, sheet::EntryNumber);
+    if (ours) {
         if (const Status s = ws.CanPaste(ws.ActiveRow(), ws.ActiveCol(), *clip_); !s) {
             ShowMessage(s.message(), this);
             return;

@@ -22,10 +22,12 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "sheet/typedentry.h"
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
 #include "sheet/window/mainframe_parts.h"
 #include "sheet/window/sheetmodel.h"
+#include "stats/report/sheetlink.h"
 #include "ui/messages.h"
 
 namespace kel {
@@ -249,8 +251,9 @@ void MainFrame::PasteSpecialDialog()
             ShowMessage("The clipboard holds no cell formats to paste.", this);
             return;
         }
+        // Read as Paste reads it: figures in the user's form, error names as texts.
         sheet::Worksheet scratch;
-        const sheet::Range r = scratch.PasteText(1, 1, text, &cut);
+        const sheet::Range r = scratch.PasteText(1, 1, SheetFigures(text, sheet::EntryNumber), &cut);
         clip = scratch.CopyCells(r);
     }
     if (kind != sheet::Worksheet::kPasteFormats)

@@ -1,5 +1,6 @@
 // The spreadsheet window's File menu: new, open, close, save, page set-up, print and preview,
 // exit, and the reading and writing of workbooks.
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolBar>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -517,6 +519,13 @@ void MainFrame::PrintPreview()
     QPrintPreviewDialog dlg(&printer, this);
     dlg.setObjectName("dlgPrintPreview");
     connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* pr) { PaintSheet(*pr); });
+    // The preview closes from its own tool bar too: without a window manager it has no title bar.
+    if (auto* bar = dlg.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        QAction* close = bar->addAction("Close", &dlg, &QDialog::reject);
+        close->setObjectName("cmdClose");
+        close->setToolTip("Close the preview");
+    }
     dlg.exec();
 }
 

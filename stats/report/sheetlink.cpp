@@ -274,7 +274,25 @@ std::string SheetFigure(std::string_view text, SheetReads sheetReads, const Form
 std::string SheetFigures(std::string_view clipText, SheetReads sheetReads, const FormatLocale& locale)
 {
     std::string out, cell;
-    for (const char ch : clipText) {
+    for (size_t i = 0; i < clipText.size(); ++i) {
+        const char ch = clipText[i];
+        // A cell in quotation marks (a text that holds tabs or line breaks) is kept as it is, up to
+        // its closing mark before a tab, a line break or the end.
+        if (ch == '"' && cell.empty() && (i == 0 || std::string_view("\t\r\n").find(clipText[i - 1]) != std::string_view::npos)) {
+            size_t j = i + 1;
+            for (; j < clipText.size(); ++j)
+                if (clipText[j] == '"') {
+                    if (j + 1 < clipText.size() && clipText[j + 1] == '"')
+                        ++j;
+                    else
+                        break;
+                }
+            if (j < clipText.size() && (j + 1 == clipText.size() || std::string_view("\t\r\n").find(clipText[j + 1]) != std::string_view::npos)) {
+                out.append(clipText.substr(i, j + 1 - i));
+                i = j;
+                continue;
+            }
+        }
         if (ch == '\t' || ch == '\r' || ch == '\n') {
             out += SheetFigure(cell, sheetReads, locale);
             out += ch;

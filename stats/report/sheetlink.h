@@ -55,7 +55,9 @@ using SheetReads = std::optional<double> (*)(std::string_view);
 // "1.5" under a German locale), and every text where the user's form is the worksheet's own, is
 // given back as it is.
 std::string SheetFigure(std::string_view cellText, SheetReads sheetReads, const FormatLocale& locale = CurrentFormatLocale());
-// Each cell of a clip text (cells separated by tabs, rows by line breaks) so.
+// Each cell of a clip text (cells separated by tabs, rows by line breaks) so; a cell in quotation
+// marks (a text holding tabs or line breaks, as the worksheet's paste reads it) stays as it is.
+// The worksheet reads text pasted from other programs through it too.
 std::string SheetFigures(std::string_view clipText, SheetReads sheetReads, const FormatLocale& locale = CurrentFormatLocale());
 
 // The grids' copy mode: the chosen columns of a table, every row, go to the next free column of

@@ -61,6 +61,15 @@ TEST(CsvFields, FiguresOtherProgramsWriteAreNumbers)
         {"1.7976931348623157e308", 1.7976931348623157e308},
         {"2.2250738585072014e-308", 2.2250738585072014e-308},
         {"4.9E-324", 4.9e-324},
+        // More digits than a double holds, as Gnumeric and NumPy write figures: the nearest number.
+        {"0.0049999999999999999999", 0.005},
+        {"3.3333333330000000001", 3.333333333},
+        {"1.000000000000000056e-01", 0.1},
+        {"0.1234567890123456789", 0.12345678901234568},
+        {"123456789012345678901234.5", 1.2345678901234568e23},
+        {"123456789012345678901e0", 1.2345678901234568e20},
+        {"-2.50000000000000000000000001E3", -2500},
+        {"12,345,678,901,234,567,890.5", 12345678901234567890.5},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.field);
@@ -139,7 +148,6 @@ TEST(CsvFields, LabelsStayTexts)
         {",5", ",5"},
         {"1,", "1,"},
         {"123456789012345678", "123456789012345678"},
-        {"0.1234567890123456789", "0.1234567890123456789"},
         {"1e400", "1e400"},
         {"1e", "1e"},
         {".", "."},
@@ -389,6 +397,11 @@ TEST(CsvFields, SlashedDatesAndTimesWithSecondsAreDatesAndTimes)
         {"24:00:00", 1, "[h]:mm:ss"},
         {"36:00:00", 1.5, "[h]:mm:ss"},
         {"100:00:00.5", (100 * 3600 + 0.5) / 86400.0, "[h]:mm:ss.0"},
+        // The 12-hour clock, as LibreOffice writes a time.
+        {"12:30:00 PM", (12 * 3600 + 30 * 60) / 86400.0, "h:mm:ss AM/PM"},
+        {"12:30:00 AM", 30 * 60 / 86400.0, "h:mm:ss AM/PM"},
+        {"01:05:09 pm", (13 * 3600 + 5 * 60 + 9) / 86400.0, "h:mm:ss AM/PM"},
+        {"9:05:30.5AM", (9 * 3600 + 5 * 60 + 30.5) / 86400.0, "h:mm:ss.0 AM/PM"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.field);
@@ -398,7 +411,8 @@ TEST(CsvFields, SlashedDatesAndTimesWithSecondsAreDatesAndTimes)
         EXPECT_EQ(v.format, k.format);
     }
     for (const char* text : {"2026/13/17", "2026/12/32", "26/12/17", "2026/1/17", "13:60:00", "13:45:60", "13:45", "1:2:3",
-                             "13:45:00x", "000:00:00", "12:00:00.", "2026/12/17x"}) {
+                             "13:45:00x", "000:00:00", "12:00:00.", "2026/12/17x", "13:30:00 PM", "0:30:00 AM", "12:30:00 XM",
+                             "12:30:00 P", "12:30 PM", "012:30:00 PM"}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(ReadCsvField(text).value.kind, Value::Text);
     }
@@ -428,6 +442,184 @@ TEST(CsvFields, SpansOfADayOrMoreAreWrittenInHours)
         ASSERT_EQ(back.value.kind, Value::Number);
         EXPECT_TRUE(SameBits(back.value.number, v)) << back.value.number << " for " << v;
         EXPECT_TRUE(IsElapsedFormat(back.format));
+    }
+}
+
+// A field with a decimal point or an exponent is the figure it spells, whatever its number of
+// digits; a whole number of more than 17 digits stays a text. Generated spellings of 18 to 40
+// significant digits read as the nearest number, as other programs read them; a sheet of them
+// sums, counts and is saved as figures.
+TEST(CsvFields, FiguresWithMoreDigitsThanADoubleHoldsAreNumbers)
+{
+    std::mt19937_64 rng(137);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
+    for (int i = 0; i < 1000; ++i) {
+        const int digits = 18 + pick(23);
+        std::string mant;
+        for (int d = 0; d < digits; ++d)
+            mant += static_cast<char>('0' + (d == 0 || d == digits - 1 ? 1 + pick(9) : pick(10)));
+        const int point = pick(digits + 1);
+        const bool exponent = pick(3) == 0;
+        std::string field = (pick(2) ? "-" : "") + (point ? mant.substr(0, static_cast<size_t>(point)) : std::string("0"));
+        if (!exponent || point < digits)
+            field += "." + mant.substr(static_cast<size_t>(point));
+        if (exponent)
+            field += "e" + std::to_string(pick(40) - 20);
+        double expected = 0;
+        std::from_chars(field.data(), field.data() + field.size(), expected);
+        SCOPED_TRACE(field);
+        const CsvValue v = ReadCsvField(field);
+        ASSERT_EQ(v.value.kind, Value::Number);
+        EXPECT_TRUE(SameBits(v.value.number, expected)) << v.value.number << " for " << expected;
+        // A whole number as long stays the text it is (an account or card number).
+        EXPECT_EQ(ReadCsvField(mant).value.kind, Value::Text) << mant;
+    }
+
+    Worksheet ws;
+    ReadCsvText(ws, "12.34\r\n0.0049999999999999999999\r\n3.3333333330000000001\r\n1.000000000000000056e-01\r\n1234567890123456789012\r\n");
+    ws.SetEntry(1, 2, "=SUM(A1:A3)");
+    ws.SetEntry(2, 2, "=COUNT(A1:A5)");
+    ws.SetEntry(3, 2, "=ISNUMBER(A2)");
+    EXPECT_DOUBLE_EQ(ws.ValueAt(1, 2).number, 15.678333333);
+    EXPECT_EQ(ws.ValueAt(2, 2).number, 4);
+    EXPECT_EQ(ws.Text(3, 2), "TRUE");
+    EXPECT_EQ(ws.ValueAt(5, 1).kind, Value::Text);
+    // Saved, the figures are figures and the long whole number the text it was.
+    Worksheet values;
+    ReadCsvText(values, "0.0049999999999999999999\r\n3.3333333330000000001\r\n1.000000000000000056e-01\r\n1234567890123456789012\r\n");
+    EXPECT_EQ(CsvText(values), "0.005\r\n3.333333333\r\n0.1\r\n\"=\"\"1234567890123456789012\"\"\"\r\n");
+}
+
+// Fields of a decimal-comma file (one separated by semicolons): figures with the decimal comma
+// and points between thousands, a point that cannot group digits as the decimal point; dates day
+// first with points, times without seconds. In a file with another separator each reads as it did.
+TEST(CsvFields, DecimalCommaFileFieldsAreFigures)
+{
+    const struct {
+        const char* field;
+        double value;
+        const char* format;
+    } numbers[] = {
+        {"25,50", 25.5, ""},
+        {"1.250,00", 1250, ""},
+        {"-0,5", -0.5, ""},
+        {"0,5", 0.5, ""},
+        {",5", 0.5, ""},
+        {"1.500", 1500, ""},
+        {"1.234.567,125", 1234567.125, ""},
+        {" 1.234 ", 1234, ""},
+        {"1,5E-07", 1.5e-7, ""},
+        {"1e5", 1e5, ""},
+        {"12", 12, ""},
+        {"0,0049999999999999999999", 0.005, ""},
+        {"1.5", 1.5, ""},       // no group of three: the decimal point
+        {"0.25", 0.25, ""},
+        {"0.250", 0.25, ""},    // a group after a lone zero is none
+        {"1.2345", 1.2345, ""},
+        {"1234.5", 1234.5, ""},
+        {"1.000000000000000056e-01", 0.1, ""},
+        {"-1,234.57", -1234.57, ""}, // the point cannot group digits: a decimal point file's figure
+        {"15.03.2024", 45366, "dd.mm.yyyy"},
+        {"1.3.2024", 45352, "dd.mm.yyyy"},
+        {"15.03.24", 45366, "dd.mm.yyyy"},
+        {"15.03.2024 13:45", 45366 + (13 * 60 + 45) / 1440.0, "dd.mm.yyyy hh:mm"},
+        {"15.03.24 13:45:10", 45366 + (13 * 3600 + 45 * 60 + 10) / 86400.0, "dd.mm.yyyy hh:mm:ss"},
+        {"13:45", (13 * 60 + 45) / 1440.0, "h:mm"},
+        {"09:05", (9 * 60 + 5) / 1440.0, "h:mm"},
+        {"13:45:00", (13 * 60 + 45) / 1440.0, "h:mm:ss"},
+        {"2024-03-15", 45366, "yyyy-mm-dd"},
+    };
+    for (const auto& k : numbers) {
+        SCOPED_TRACE(k.field);
+        const CsvValue v = ReadCsvField(k.field, true);
+        ASSERT_EQ(v.value.kind, Value::Number);
+        EXPECT_NEAR(v.value.number, k.value, 1e-12 * std::max(1.0, std::fabs(k.value)));
+        EXPECT_EQ(v.format, k.format);
+    }
+    for (const char* text : {"1,234,567", "1,2.5", "1.25,5", "12.34.56", "007", "007,5", "0.250,5", "12,5%", "1.2.3", "31.02.2024",
+                             "15.03.2024x", "15.03.2024 25:00", "25:00", "1:2", "13:45 PM", "1.234.567.890.123.456.789", "WAHR"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ReadCsvField(text, true).value.kind, Value::Text);
+    }
+    // Another separator's file reads them as it did: the comma groups thousands, and day-first
+    // dates and times without seconds stay texts.
+    const struct {
+        const char* field;
+        Value value;
+    } others[] = {
+        {"25,50", Value::Str("25,50")},        {"1.250,00", Value::Str("1.250,00")}, {"1,234", Value::Num(1234)},
+        {"1.500", Value::Num(1.5)},            {"15.03.2024", Value::Str("15.03.2024")}, {"13:45", Value::Str("13:45")},
+        {"15.03.24 13:45", Value::Str("15.03.24 13:45")},
+    };
+    for (const auto& k : others) {
+        SCOPED_TRACE(k.field);
+        const CsvValue v = ReadCsvField(k.field);
+        EXPECT_EQ(v.value.kind, k.value.kind);
+        EXPECT_EQ(v.value.number, k.value.number);
+        EXPECT_EQ(v.value.text, k.value.text);
+    }
+}
+
+// A decimal-comma file is written as it is read: figures with the decimal comma, a date shown day
+// first with points as such a date, a time shown without seconds without them where it has none;
+// texts it would read as something else as ="...". Every field reads back as the value written;
+// generated numbers to the last bit.
+TEST(CsvFields, DecimalCommaFileIsWrittenAsItIsRead)
+{
+    const double day = 45366, quarterTo2 = (13 * 60 + 45) / 1440.0, tenPast = (13 * 3600 + 45 * 60 + 10) / 86400.0;
+    const struct {
+        Value value;
+        const char* format;
+        const char* field;
+    } cases[] = {
+        {Value::Num(25.5), "", "25,5"},
+        {Value::Num(1250), "#,##0.00", "1250"},
+        {Value::Num(-0.5), "", "-0,5"},
+        {Value::Num(-1.5e-7), "", "-1,5E-07"},
+        {Value::Num(1e20), "", "1E+20"},
+        {Value::Num(0.1 + 0.2), "", "0,30000000000000004"},
+        {Value::Num(day), "dd.mm.yyyy", "15.03.2024"},
+        {Value::Num(day + quarterTo2), "dd.mm.yyyy hh:mm", "15.03.2024 13:45"},
+        {Value::Num(day + tenPast), "dd.mm.yyyy hh:mm", "15.03.2024 13:45:10"},
+        {Value::Num(day + quarterTo2), "dd.mm.yyyy hh:mm:ss", "15.03.2024 13:45:00"},
+        {Value::Num(day + quarterTo2), "dd.mm.yyyy", "15.03.2024 13:45:00"},
+        {Value::Num(day), "yyyy-mm-dd", "2024-03-15"},
+        {Value::Num(day + quarterTo2), "yyyy-mm-dd hh:mm", "2024-03-15 13:45"},
+        {Value::Num(quarterTo2), "h:mm", "13:45"},
+        {Value::Num(quarterTo2), "h:mm:ss", "13:45:00"},
+        {Value::Num(tenPast), "h:mm", "13:45:10"},
+        {Value::Num(1.5), "[h]:mm", "36:00:00"},
+        {Value::Str("1,5"), "", "=\"1,5\""},
+        {Value::Str("1.500"), "", "=\"1.500\""},
+        {Value::Str("15.03.2024"), "", "=\"15.03.2024\""},
+        {Value::Str("13:45"), "", "=\"13:45\""},
+        {Value::Str("12,5%"), "", "12,5%"},
+        {Value::Str("Anna"), "", "Anna"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.field);
+        const bool number = k.value.kind == Value::Number;
+        const bool date = number && IsDateFormat(k.format), elapsed = number && IsElapsedFormat(k.format);
+        const bool time = number && IsTimeFormat(k.format);
+        EXPECT_EQ(CsvFieldOf(k.value, date, elapsed, time, true, k.format), k.field);
+        const CsvValue back = ReadCsvField(k.field, true);
+        EXPECT_EQ(back.value.kind, k.value.kind);
+        EXPECT_TRUE(SameBits(back.value.number, k.value.number)) << back.value.number;
+        EXPECT_EQ(back.value.text, k.value.text);
+    }
+    std::mt19937_64 rng(1370);
+    for (int i = 0; i < 3000; ++i) {
+        double v = 0;
+        do {
+            const uint64_t bits = rng();
+            std::memcpy(&v, &bits, sizeof v);
+        } while (!std::isfinite(v));
+        const std::string field = CsvFieldOf(Value::Num(v), false, false, false, true);
+        SCOPED_TRACE(field);
+        ASSERT_EQ(field.find('.'), std::string::npos);
+        const CsvValue back = ReadCsvField(field, true);
+        ASSERT_EQ(back.value.kind, Value::Number);
+        EXPECT_TRUE(SameBits(back.value.number, v));
     }
 }
 

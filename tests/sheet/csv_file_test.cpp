@@ -57,6 +57,9 @@ const char* const kTexts[] = {
     "13:45", "TRUE", "false", "#N/A", "=1+1", "=\"x\"", "=\"", "'12", "a,b", "a;b", "a\tb", "say \"hi\"", "\"quoted\"",
     "two\nlines", "two\r\nlines", "\r", " ", "  lead and trail  ", "caf\xC3\xA9 \xE2\x82\xAC \xE6\xBC\xA2", ("\xEF\xBB\xBF" "1"),
     "13:45:00", "36:00:00", "2026/12/17", "2026/12/17 13:45:00", "2026-12-17 18:00:00",
+    // Figures and dates of a decimal-comma file, the 12-hour clock, figures of many digits.
+    "25,50", "1.250,00", "-0,5", "1.500", "15.03.2024", "15.03.24 13:45", "12:30:00 PM", "0.0049999999999999999999",
+    "1.000000000000000056e-01", "12345678901234567890",
     // Windows-1252 text that is UTF-8 too, and the marks of UTF-16 and UTF-8 in that code page.
     "\xC3\xA2\xE2\x82\xAC\xE2\x84\xA2", "\xC3\xBF\xC3\xBEx", "\xC3\xBE\xC3\xBFx", "\xC3\xAF\xC2\xBB\xC2\xBFx",
 };
@@ -85,12 +88,15 @@ Worksheet GeneratedTable(unsigned seed, int rows)
                 v = unit(rng) / 3;
                 code = pick(2) ? "0%" : "0.00%"; // more decimals than shown
                 break;
-            case 6: // a date, with or without its time
-                v = std::floor(unit(rng) * kMaxSerialDate) + (pick(2) ? std::floor(unit(rng) * 86400) / 86400 : 0);
-                code = pick(2) ? ShortDateCode() : "d-mmm-yy h:mm";
+            case 6: { // a date, with or without its time (to the second or the minute)
+                const double seconds = pick(2) ? std::floor(unit(rng) * 86400) : std::floor(unit(rng) * 1440) * 60;
+                v = std::floor(unit(rng) * kMaxSerialDate) + (pick(2) ? seconds / 86400 : 0);
+                const char* codes[] = {"d-mmm-yy h:mm", "dd.mm.yyyy", "dd.mm.yyyy hh:mm"};
+                code = pick(2) ? ShortDateCode() : codes[pick(3)];
                 break;
-            case 7: // a date-time to the last digit, or a time of day alone
-                v = pick(2) ? 45000 + unit(rng) * 1000 : unit(rng);
+            }
+            case 7: // a date-time to the last digit, or a time of day alone (to the minute or not)
+                v = pick(2) ? 45000 + unit(rng) * 1000 : pick(2) ? unit(rng) : std::floor(unit(rng) * 1440) * 60 / 86400;
                 code = pick(2) ? "h:mm" : "m/d/yyyy h:mm";
                 break;
             case 8: ws.SetText(r, c, kTexts[pick(std::size(kTexts))]); continue;
@@ -212,10 +218,11 @@ TEST_F(CsvFile, SeparatorOfTheFileIsReadAndKept)
         std::vector<std::string> row2; // the second row's cells as shown
         const char* saved;             // the file saved
     } cases[] = {
-        {"\"name\";\"value\"\r\n\"Walk A\";\"1,5\"\r\n", ';', {"Walk A", "1,5"}, "name;value\r\nWalk A;\"1,5\"\r\n"},
-        {"name;value\nWalk A;1,5\nWalk B;2\n", ';', {"Walk A", "1,5"}, "name;value\r\nWalk A;\"1,5\"\r\nWalk B;2\r\n"},
-        {"1,5;2,5\r\n3,5;4,5\r\n", ';', {"3,5", "4,5"}, "\"1,5\";\"2,5\"\r\n\"3,5\";\"4,5\"\r\n"},
-        {"a;b;\"c\"\r\n1;\"1,234\";3\r\n", ';', {"1", "1234", "3"}, "a;b;c\r\n1;1234;3\r\n"},
+        // A semicolon file's figures take the decimal comma.
+        {"\"name\";\"value\"\r\n\"Walk A\";\"1,5\"\r\n", ';', {"Walk A", "1.5"}, "name;value\r\nWalk A;\"1,5\"\r\n"},
+        {"name;value\nWalk A;1,5\nWalk B;2\n", ';', {"Walk A", "1.5"}, "name;value\r\nWalk A;\"1,5\"\r\nWalk B;2\r\n"},
+        {"1,5;2,5\r\n3,5;4,5\r\n", ';', {"3.5", "4.5"}, "\"1,5\";\"2,5\"\r\n\"3,5\";\"4,5\"\r\n"},
+        {"a;b;\"c\"\r\n1;\"1,234\";3\r\n", ';', {"1", "1.234", "3"}, "a;b;c\r\n1;\"1,234\";3\r\n"},
         {"a\tb\r\n1\t2,5\r\n", '\t', {"1", "2,5"}, "a\tb\r\n1\t\"2,5\"\r\n"},
         {"a,b\r\nx;y,2\r\n", ',', {"x;y", "2"}, "a,b\r\n\"x;y\",2\r\n"},
         {"Report\r\n\r\na;b;c\r\n", ';', {}, "Report\r\n\r\na;b;c\r\n"},
@@ -449,7 +456,7 @@ TEST_F(CsvFile, SeparatorIsToldFromWhatLiesOutsideQuotes)
         {",\"\n\t\",\r\n", ',', {{"", "\n\t"}}},
         {"\"a\tb\",\"c\td\"\r\nx,y\r\n", ',', {{"a\tb", "c\td"}, {"x", "y"}}},
         {"\"a;b\"\t\"c;d\"\r\n", '\t', {{"a;b", "c;d"}}},
-        {"\"1,5\";\"x\ty\"\r\n", ';', {{"1,5", "x\ty"}}},
+        {"\"1,5\";\"x\ty\"\r\n", ';', {{"1.5", "x\ty"}}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.file);
@@ -486,17 +493,17 @@ TEST_F(CsvFile, SeparatorPartingMostLinesWinsOverStrayQuotationMarks)
     } cases[] = {
         // A note beginning with a quoted word; read with commas, the decimal commas part three
         // lines and the mark falls within a field. Gnumeric reads semicolons too.
-        {"Spieler;Notiz;Einsatz\r\nAnna;gut;1,5\r\nBo;\"Ass\" hoch;2,5\r\nCy;x;3,25\r\n", ';', 3, {"Bo", "Ass hoch", "2,5"},
+        {"Spieler;Notiz;Einsatz\r\nAnna;gut;1,5\r\nBo;\"Ass\" hoch;2,5\r\nCy;x;3,25\r\n", ';', 3, {"Bo", "Ass hoch", "2.5"},
          "Spieler;Notiz;Einsatz\r\nAnna;gut;\"1,5\"\r\nBo;Ass hoch;\"2,5\"\r\nCy;x;\"3,25\"\r\n"},
         // Inches within a note (as Gnumeric reads it), and notes beginning with a quoted word.
-        {"Spieler;Notiz;Einsatz\r\nAnna;5\" tall;1,5\r\nBo;x;2,5\r\n", ';', 2, {"Anna", "5\" tall", "1,5"},
+        {"Spieler;Notiz;Einsatz\r\nAnna;5\" tall;1,5\r\nBo;x;2,5\r\n", ';', 2, {"Anna", "5\" tall", "1.5"},
          "Spieler;Notiz;Einsatz\r\nAnna;\"5\"\" tall\";\"1,5\"\r\nBo;x;\"2,5\"\r\n"},
-        {"a;b;c\r\n\"x\" y;1,5;2\r\n\"p\" q;3,5;4\r\n", ';', 2, {"x y", "1,5", "2"}, "a;b;c\r\nx y;\"1,5\";2\r\np q;\"3,5\";4\r\n"},
+        {"a;b;c\r\n\"x\" y;1,5;2\r\n\"p\" q;3,5;4\r\n", ';', 2, {"x y", "1.5", "2"}, "a;b;c\r\nx y;\"1,5\";2\r\np q;\"3,5\";4\r\n"},
         // Read with commas, no mark falls out of place, but only two lines are parted.
-        {"Spieler;Notiz;Einsatz\r\nAnna;gut;1,5\r\nBo;1,\"x\",2;2,5\r\n", ';', 3, {"Bo", "1,\"x\",2", "2,5"},
+        {"Spieler;Notiz;Einsatz\r\nAnna;gut;1,5\r\nBo;1,\"x\",2;2,5\r\n", ';', 3, {"Bo", "1,\"x\",2", "2.5"},
          "Spieler;Notiz;Einsatz\r\nAnna;gut;\"1,5\"\r\nBo;\"1,\"\"x\"\",2\";\"2,5\"\r\n"},
         // A plain semicolon or tab file of decimal commas.
-        {"name;value\r\nA;1,5\r\nB;2,5\r\nC;3\r\n", ';', 2, {"A", "1,5"}, "name;value\r\nA;\"1,5\"\r\nB;\"2,5\"\r\nC;3\r\n"},
+        {"name;value\r\nA;1,5\r\nB;2,5\r\nC;3\r\n", ';', 2, {"A", "1.5"}, "name;value\r\nA;\"1,5\"\r\nB;\"2,5\"\r\nC;3\r\n"},
         {"a\tb\r\n1,5\t2\r\n3,5\t4\r\n", '\t', 2, {"1,5", "2"}, "a\tb\r\n\"1,5\"\t2\r\n\"3,5\"\t4\r\n"},
         {"a\tb\tc\r\n\"x, y\" z\t1\t2\r\n", '\t', 2, {"x, y z", "1", "2"}, "a\tb\tc\r\n\"x, y z\"\t1\t2\r\n"},
         // Comma files with semicolons in their texts, quoted or not, as Gnumeric reads them.

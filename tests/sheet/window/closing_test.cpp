@@ -3,12 +3,17 @@
 // chose not to save them.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolBar>
 
 #include <algorithm>
 
@@ -443,6 +448,59 @@ TEST_F(Closing, EachQuestionShowsItsWorkbookFirstAndNamesIt)
         test::CloseSheetWindow();
     }
     MainFrame::SetHooks({});
+}
+
+// Without a window manager no title bar shows a window's title: the closing question's own box
+// names its workbook above the question, and the Print Preview closes from its tool bar. The
+// program's own boxes are shown (not a test's stand-in) and answered by their buttons.
+TEST_F(Closing, WithoutATitleBarTheQuestionNamesItsWorkbookAndThePreviewCloses)
+{
+    MainFrame& f = Frame();
+    frmMDIChild* c = Sheet(f);
+    ASSERT_NE(c, nullptr);
+    c->SetFile((dir / "named.xlsx").string(), sheet::kFileXlsx);
+    Type(*c, 1, 1, "changed");
+    SetDialogService(nullptr);
+    QStringList shown;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = true;
+        for (const QLabel* label : box->findChildren<QLabel*>())
+            if (label->isVisible())
+                shown << label->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    f.MenuCommand("mnuFileClose");
+    SetDialogService(&script);
+    ASSERT_TRUE(asked) << "no question";
+    EXPECT_TRUE(shown.contains("named.xlsx")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.contains("Save changes before closing?")) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(Holds(c)); // Cancel keeps it open
+    EXPECT_TRUE(c->Modified());
+
+    // File > Print Preview, closed by its own Close.
+    bool closed = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        auto* close = preview->findChild<QAction*>("cmdClose");
+        auto* bar = preview->findChild<QToolBar*>();
+        if (!close || !bar || !bar->actions().contains(close)) {
+            ADD_FAILURE() << "the preview has no Close on its tool bar";
+            preview->reject();
+            return;
+        }
+        close->trigger();
+        closed = !preview->isVisible();
+    });
+    f.MenuCommand("mnuFilePrintPreview");
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    c->SetModified(false);
 }
 
 } // namespace

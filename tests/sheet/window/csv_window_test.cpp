@@ -27,6 +27,7 @@
 #include "sheet/window/frmmdichild.h"
 #include "sheet/window/mainframe.h"
 #include "tests/sheet/window/sheetframefixture.h"
+#include "tests/userlocale.h"
 
 namespace kel {
 namespace {
@@ -328,6 +329,11 @@ TEST_F(CsvWindow, FilesOtherProgramsWroteOpenWithTheirFigures)
         {"date", D, 45366},               {"date time", T, 0, "3/15/2024"},      {"time", T, 0, "12:00"},
         {"grouped", N, 1234},
     };
+    // A semicolon file is one of a decimal-comma locale: a comma between digits is its decimal
+    // sign, a point that cannot group digits a decimal point, and a time may go without seconds.
+    std::vector<Row> shownSemicolons = shown;
+    shownSemicolons[8] = {"time", D, 0.5};
+    shownSemicolons.back() = {"grouped", N, 1.234};
     using L = sheet::Worksheet::CsvLayout;
     const struct {
         const char* file;
@@ -338,10 +344,10 @@ TEST_F(CsvWindow, FilesOtherProgramsWroteOpenWithTheirFigures)
         {"lo-default.csv", ',', L::Windows1252,
          {{"third", N, 0.333333333333333}, {"seventeen", N, 1.23456789012346e16}, {"negative", N, -1234.5678},
           {"huge", N, 9.87654321e300}, {"percent", T, 0, "12.5%"}, {"small percent", T, 0, "-0.46%"}, {"date", D, 45366},
-          {"date time", T, 0, "03/15/2024 18:00:00"}, {"time", T, 0, "12:00:01 PM"}, {"grouped", N, 1234}}},
+          {"date time", T, 0, "03/15/2024 18:00:00"}, {"time", D, (12 * 3600 + 1) / 86400.0}, {"grouped", N, 1234}}},
         {"lo-windows1252.csv", ',', L::Windows1252, shown},
         {"lo-utf16-tabs.csv", '\t', L::Utf16Le, shown},
-        {"lo-semicolons-as-shown.csv", ';', L::Utf8, shown},
+        {"lo-semicolons-as-shown.csv", ';', L::Utf8, shownSemicolons},
         // Gnumeric writes its figures in full, its dates year first with slashes and its times
         // with their seconds: dates and times.
         {"gnumeric.csv", ',', L::Utf8,
@@ -420,8 +426,70 @@ TEST_F(CsvWindow, FilesOtherProgramsWroteOpenWithTheirFigures)
     EXPECT_FALSE(dates->Modified());
 }
 
+// A German program's semicolon file, opened under a German locale: its figures with decimal
+// commas and points between thousands are figures, so the column sums as it does there; its dates
+// day first with points and its times without seconds are dates and times. Edited and saved, it is
+// written as it was read (decimal commas, dates and times as it held them); opened again, the same.
+TEST_F(CsvWindow, GermanSemicolonFileSumsAndIsSavedAsItWasRead)
+{
+    test::UserLocale locale("de_DE.UTF-8");
+    MainFrame& f = Frame();
+    const fs::path file = dir / "kasse.csv";
+    Write(file, "Datum;Zeit;Wann;Betrag\r\n"
+                "15.03.2024;13:45;15.03.2024 13:45;25,50\r\n"
+                "16.03.2024;09:05;16.03.2024 09:05:30;1.250,00\r\n"
+                "17.03.24;18:00;17.03.2024 18:00;-0,5\r\n"
+                "18.03.2024;00:30;18.03.2024 00:30;101\r\n");
+    frmMDIChild* c = Open(f, file);
+    ASSERT_NE(c, nullptr);
+    ASSERT_EQ(c->sheet().TableName, file.string()) << dialogs.last();
+    sheet::Worksheet& ws = c->sheet();
+    EXPECT_EQ(ws.Csv.separator, ';');
+    const double day = 45366; // 15.03.2024
+    const struct {
+        const char* cell;
+        double value;
+        const char* shown;
+    } cells[] = {
+        {"A2", day, "15.03.2024"},
+        {"A4", day + 2, "17.03.2024"},
+        {"B2", (13 * 60 + 45) / 1440.0, "13:45"},
+        {"C3", day + 1 + (9 * 3600 + 5 * 60 + 30) / 86400.0, "16.03.2024 09:05:30"},
+        {"D2", 25.5, "25.5"},
+        {"D3", 1250, "1250"},
+        {"D4", -0.5, "-0.5"},
+    };
+    for (const auto& k : cells) {
+        SCOPED_TRACE(k.cell);
+        const auto at = sheet::ParseRef(k.cell);
+        ASSERT_TRUE(at);
+        EXPECT_EQ(ws.ValueAt(at->first, at->second).kind, sheet::Value::Number);
+        EXPECT_DOUBLE_EQ(ws.ValueAt(at->first, at->second).number, k.value);
+        EXPECT_EQ(ws.Text(at->first, at->second), k.shown);
+    }
+    ws.SetEntry(2, 5, "=SUM(D2:D5)");
+    EXPECT_EQ(ws.ValueAt(2, 5).number, 1376);
+    ws.SetEntry(3, 5, "=D2/4");
+    f.MenuCommand("mnuFileSave");
+    EXPECT_EQ(Bytes(file), "Datum;Zeit;Wann;Betrag\r\n"
+                           "15.03.2024;13:45;15.03.2024 13:45;\"25,5\";1376\r\n"
+                           "16.03.2024;09:05;16.03.2024 09:05:30;1250;\"6,375\"\r\n"
+                           "17.03.2024;18:00;17.03.2024 18:00;\"-0,5\"\r\n"
+                           "18.03.2024;00:30;18.03.2024 00:30;101\r\n");
+    frmMDIChild* back = Open(f, file);
+    ASSERT_NE(back, c);
+    for (int r = 1; r <= 5; ++r)
+        for (int col = 1; col <= 5; ++col) {
+            const sheet::Value a = ws.ValueAt(r, col), b = back->sheet().ValueAt(r, col);
+            EXPECT_EQ(a.kind, b.kind) << sheet::RefText(r, col);
+            EXPECT_EQ(a.number, b.number) << sheet::RefText(r, col);
+            EXPECT_EQ(a.text, b.text) << sheet::RefText(r, col);
+        }
+    c->SetModified(false);
+}
+
 // A semicolon file of decimal commas with a note beginning with a quoted word opens in its columns,
-// and File > Save keeps its semicolons and every field.
+// its figures figures, and File > Save keeps its semicolons and every field.
 TEST_F(CsvWindow, SemicolonFileWithAStrayQuotationMarkOpensAndSavesInItsColumns)
 {
     MainFrame& f = Frame();
@@ -433,7 +501,7 @@ TEST_F(CsvWindow, SemicolonFileWithAStrayQuotationMarkOpensAndSavesInItsColumns)
     EXPECT_EQ(c->sheet().Csv.separator, ';');
     EXPECT_EQ(c->sheet().UsedCols(), 3);
     EXPECT_EQ(c->sheet().Text(3, 2), "Ass hoch");
-    EXPECT_EQ(c->sheet().Text(4, 3), "3,25");
+    EXPECT_EQ(c->sheet().ValueAt(4, 3).number, 3.25);
     f.MenuCommand("mnuFileSave");
     EXPECT_EQ(Bytes(file), "Spieler;Notiz;Einsatz\r\nAnna;gut;\"1,5\"\r\nBo;Ass hoch;\"2,5\"\r\nCy;x;\"3,25\"\r\n");
 }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QTimer>
@@ -38,6 +39,7 @@
 #include "state/programstate.h"
 #include "tests/sheet/packageparts.h"
 #include "tests/sheet/window/sheetframefixture.h"
+#include "tests/userlocale.h"
 
 namespace kel {
 namespace {
@@ -540,6 +542,78 @@ TEST_F(SheetData, PastedFieldsShowAsTypedOnesAndQuotesAreQualifiers)
         EXPECT_EQ(again.Text(1, col), ws.Text(1, col)) << col;
     for (frmMDIChild* c : {typed, pasted})
         c->SetModified(false);
+}
+
+// Text pasted from another program, with Paste and with Paste Special > Values: under a
+// decimal-comma locale its figures are read in the user's form, as the statistics tables' paste
+// reads theirs (1.234,56 is 1234.56, 1.500 fifteen hundred, 1.5 one and a half), and under a
+// decimal-point locale as typed; its dates in the user's order; a text spelling an error's name
+// stays that text; a field in quotation marks is the text it holds, its lines unchanged.
+TEST_F(SheetData, TextFromAnotherProgramTakesTheUsersFiguresAndKeepsErrorNamesAsTexts)
+{
+    const char* const pasted[] = {"1.234,56", "-12,75", "0,5", "1.500", "1.5", "#DIV/0!", "#N/A", "#VALUE!", "15.03.2024", "\"note\n1,5\nend\""};
+    std::string table;
+    for (const char* p : pasted)
+        table += std::string(p) + "\r\n";
+    const struct {
+        const char* locale;
+        std::vector<sheet::Value> cells; // A1:A10 after the paste
+        double sum;                      // of A1:A5
+    } cases[] = {
+        {"de_DE.UTF-8",
+         {sheet::Value::Num(1234.56), sheet::Value::Num(-12.75), sheet::Value::Num(0.5), sheet::Value::Num(1500), sheet::Value::Num(1.5),
+          sheet::Value::Str("#DIV/0!"), sheet::Value::Str("#N/A"), sheet::Value::Str("#VALUE!"), sheet::Value::Num(45366),
+          sheet::Value::Str("note\n1,5\nend")},
+         2723.81},
+        {"en_US.UTF-8",
+         {sheet::Value::Str("1.234,56"), sheet::Value::Str("-12,75"), sheet::Value::Str("0,5"), sheet::Value::Num(1.5), sheet::Value::Num(1.5),
+          sheet::Value::Str("#DIV/0!"), sheet::Value::Str("#N/A"), sheet::Value::Str("#VALUE!"), sheet::Value::Str("15.03.2024"),
+          sheet::Value::Str("note\n1,5\nend")},
+         3},
+    };
+    const QLocale before;
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.locale);
+        test::UserLocale locale(k.locale);
+        QLocale::setDefault(QLocale(QString(k.locale).left(5)));
+        MainFrame& f = Frame();
+        frmMDIChild* c = Sheet(f);
+        sheet::Worksheet& ws = c->sheet();
+        for (const bool special : {false, true}) {
+            SCOPED_TRACE(special ? "Paste Special > Values" : "Paste");
+            const int col = special ? 3 : 1;
+            ws.SetActiveCell(1, col);
+            c->ShowSelection();
+            QApplication::clipboard()->setText(QString::fromStdString(table));
+            if (special) {
+                QTimer::singleShot(0, [] {
+                    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                    ASSERT_NE(d, nullptr) << "no Paste Special dialog";
+                    d->findChild<QRadioButton*>("optValues")->setChecked(true);
+                    d->accept();
+                });
+                f.MenuCommand("mnuEditPasteSpecial");
+            } else {
+                f.MenuCommand("mnuEditPast");
+            }
+            for (size_t i = 0; i < k.cells.size(); ++i) {
+                const int row = static_cast<int>(i) + 1;
+                SCOPED_TRACE(pasted[i]);
+                const sheet::Value v = ws.ValueAt(row, col);
+                EXPECT_EQ(v.kind, k.cells[i].kind);
+                EXPECT_DOUBLE_EQ(v.number, k.cells[i].number);
+                EXPECT_EQ(v.text, k.cells[i].text);
+            }
+            const std::string at = sheet::ColumnName(col);
+            ws.SetEntry(12, col, "=SUM(" + at + "1:" + at + "5)");
+            ws.SetEntry(13, col, "=ISTEXT(" + at + "7)");
+            EXPECT_DOUBLE_EQ(ws.ValueAt(12, col).number, k.sum);
+            EXPECT_EQ(ws.Text(13, col), "TRUE");
+        }
+        c->SetModified(false);
+        test::CloseSheetWindow();
+    }
+    QLocale::setDefault(before);
 }
 
 // A1 "merged top" over A1:C1, A2 "merged 3" over A2:B2, C2 3, A3 4, B3 5, C4 =A3+B3; another

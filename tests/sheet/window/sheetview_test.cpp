@@ -223,7 +223,7 @@ TEST_F(SheetView, AnApostropheInTheEditBarMarksTheEntryAsText)
 }
 
 // An entry opened and closed again unchanged, in the edit bar or in the cell, leaves the cell as
-// it was, although the entry shows a number to 15 digits and a time to the second.
+// it was, although the entry shows a number to 15 digits and a time to a thousandth of a second.
 TEST_F(SheetView, AnEntryClosedUnchangedLeavesTheCellAsItWas)
 {
     MainFrame& f = Frame();
@@ -238,7 +238,7 @@ TEST_F(SheetView, AnEntryClosedUnchangedLeavesTheCellAsItWas)
         {"the largest whole number held exactly", 9007199254740991.0, "0", "9.00719925474099E+15"},
         {"a sum of two tenths", 0.1 + 0.2, "", "0.3"},
         {"two thirds", 2.0 / 3, "", "0.666666666666667"},
-        {"a time finer than the second", 45366.5 + 0.25 / 86400, "yyyy-mm-dd hh:mm:ss", "45366.5000028935"},
+        {"a time finer than a thousandth of a second", 45366.5 + 0.0004 / 86400, "yyyy-mm-dd hh:mm:ss", "45366.5000000046"},
     };
     const std::function<void()> closings[] = {
         [c] {
@@ -352,9 +352,11 @@ TEST_F(SheetView, TheEditBarShowsWhatIsTypedIntoACell)
 }
 
 // A span of time typed into a cell, through the cell's editor or the edit bar, is its number of
-// days, shown in hours, as the CSV reader reads the same text: 27:15:00 is 1.13541666... days and
-// 36:00 one and a half; formulas compute with them, sums take them, and the edit bar shows each as
-// typed. In a workbook counting its days from 1904 the same. Saved and opened again, the same.
+// days, shown in hours, as the CSV reader reads the same text: 27:15:00 is 1.13541666... days,
+// 36:00 one and a half, 36:00:00.5 half a second more; with a minus sign, below zero (-1:30 is
+// -0.0625). Formulas compute with them, sums take them, VALUE converts them alike, and the edit
+// bar shows each as typed. In a workbook counting its days from 1904 the same. Saved and opened
+// again, the same.
 TEST_F(SheetView, ASpanOfTimeTypedIsANumberOfDays)
 {
     MainFrame& f = Frame();
@@ -369,11 +371,13 @@ TEST_F(SheetView, ASpanOfTimeTypedIsANumberOfDays)
         {"27:15:00", (27 * 3600 + 15 * 60) / 86400.0, "27:15:00", "27:15:00"},
         {"36:00", 1.5, "36:00", "36:00:00"},
         {"100:30:15", (100 * 3600 + 30 * 60 + 15) / 86400.0, "100:30:15", "100:30:15"},
+        {"-1:30", -0.0625, "-1:30", "-1:30:00"},
+        {"36:00:00.5", (36 * 3600 + 0.5) / 86400.0, "36:00:00.5", "36:00:00.5"},
     };
     for (const bool dates1904 : {false, true}) {
         SCOPED_TRACE(dates1904 ? "days from 1904" : "days from 1900");
         ws.Dates1904 = dates1904;
-        ws.Clear({1, 1, 9, 3}, 1);
+        ws.Clear({1, 1, 12, 3}, 1);
         int row = 1;
         for (const auto& k : spans) {
             SCOPED_TRACE(k.typed);
@@ -391,7 +395,11 @@ TEST_F(SheetView, ASpanOfTimeTypedIsANumberOfDays)
             }
             ASSERT_EQ(ws.ValueAt(row, 2).kind, sheet::Value::Number);
             EXPECT_DOUBLE_EQ(ws.ValueAt(row, 2).number, k.days);
-            EXPECT_EQ(ws.ValueAt(row, 2).number, sheet::ReadCsvField(k.bar).value.number) << "as the CSV reader reads it";
+            // The CSV reader takes the span's hours, minutes and seconds alike (it writes none
+            // below zero, and reads none with a sign).
+            const bool minus = k.bar[0] == '-';
+            EXPECT_EQ(ws.ValueAt(row, 2).number, (minus ? -1 : 1) * sheet::ReadCsvField(k.bar + (minus ? 1 : 0)).value.number)
+                << "as the CSV reader reads it";
             EXPECT_EQ(ws.Text(row, 2), k.shown);
             ws.SetActiveCell(row, 2);
             c->ShowSelection();
@@ -401,14 +409,21 @@ TEST_F(SheetView, ASpanOfTimeTypedIsANumberOfDays)
         }
         EXPECT_DOUBLE_EQ(ws.ValueAt(1, 3).number, 27.25);
         EXPECT_DOUBLE_EQ(ws.ValueAt(2, 3).number, 36);
-        ws.SetEntry(5, 2, "=SUM(B1:B3)");
-        ws.SetEntry(6, 2, "=ISNUMBER(B2)");
-        EXPECT_DOUBLE_EQ(ws.ValueAt(5, 2).number, spans[0].days + spans[1].days + spans[2].days);
-        EXPECT_EQ(ws.Text(6, 2), "TRUE");
+        EXPECT_DOUBLE_EQ(ws.ValueAt(4, 3).number, -1.5);
+        ws.SetEntry(7, 2, "=SUM(B1:B5)");
+        ws.SetEntry(8, 2, "=ISNUMBER(B2)");
+        ws.SetEntry(9, 2, "=VALUE(\"-1:30\")");
+        ws.SetEntry(10, 2, "=VALUE(\"36:00:00.5\")");
+        ws.SetEntry(11, 2, "=\"-1:30\"*24");
+        EXPECT_DOUBLE_EQ(ws.ValueAt(7, 2).number, spans[0].days + spans[1].days + spans[2].days + spans[3].days + spans[4].days);
+        EXPECT_EQ(ws.Text(8, 2), "TRUE");
+        EXPECT_EQ(ws.ValueAt(9, 2).number, -0.0625);
+        EXPECT_EQ(ws.ValueAt(10, 2).number, ws.ValueAt(5, 2).number);
+        EXPECT_EQ(ws.ValueAt(11, 2).number, -1.5);
     }
     frmMDIChild* back = SaveAndOpen(f, "spans.xlsx");
     ASSERT_NE(back, c);
-    for (int r = 1; r <= 3; ++r) {
+    for (int r = 1; r <= 5; ++r) {
         EXPECT_EQ(back->sheet().ValueAt(r, 2).number, ws.ValueAt(r, 2).number);
         EXPECT_EQ(back->sheet().Text(r, 2), ws.Text(r, 2));
     }
