@@ -409,9 +409,7 @@ KEL_SHEET_PASTE(today_16000, kToday, 16000)
 // Searches over a range that grows with the row: they should cost about what the same searches
 // over a fixed range cost.
 #define KEL_SHEET_GROWING(name, shape, rows)                                                                           \
-    BENCHMARK_CAPTURE(BM_Open, name, shape, rows)->Unit(benchmark::kMillisecond);                                      \
-    BENCHMARK_CAPTURE(BM_Recalc, name, shape, rows)->Unit(benchmark::kMillisecond);                                    \
-    BENCHMARK_CAPTURE(BM_Edit, name##_input, shape, rows, true)->Unit(benchmark::kMillisecond);                        \
+    KEL_SHEET_EDITS(name, shape, rows)                                                                                 \
     BENCHMARK_CAPTURE(BM_Save, name, shape, rows)->Unit(benchmark::kMillisecond);
 
 KEL_SHEET_GROWING(growing_match_4000, kGrowingMatch, 4000)
