@@ -29,12 +29,18 @@
 //   window_formula_keys D{i} =VLOOKUP(A{i},F{i}:G{i+9},2) and E{i} =MATCH(A{i},F{i}:F{i+9}) filled
 //                       down, the keys formulas (F{i} =2*ROW()): every formula searches ten keys,
 //                       one of them computed since the formula before;
-//   today               B{i} =TODAY()-A{i}, a value of the moment in every row.
+//   today               B{i} =TODAY()-A{i}, a value of the moment in every row;
+//   growing_match       a running total (B1 =A1, B{i} =B{i-1}+A{i}) and C{i} =MATCH(B{i}/2,$B$1:B{i}),
+//                       a sorted search over what is above;
+//   growing_vlookup     keys B{i} =2*ROW() and D{i} =VLOOKUP(A{i},$B$1:$C{i},2): a sorted search
+//                       over the keys above, falling between them;
+//   first_seen          figures with repeats in B and C{i} =MATCH(B{i},$B$1:B{i},0)=ROW(), whether
+//                       a figure appears for the first time.
 // Edit types a number into one cell and computes every formula again (what the window and the
 // file written show): "apart" into a cell no formula reads, "input" into a cell every formula (or,
 // for the running columns, the later half; for shifting_lookup, the earlier half; for
 // window_formula_keys, ten rows) reads, in place of a key for the lookups; for today, the day of
-// one row. Paste puts a column of figures as text into the sheet and computes
+// one row; for the growing searches, a figure (a key) half way down. Paste puts a column of figures as text into the sheet and computes
 // every formula again: over the figures sought of the lookups, into a column nothing reads of
 // today. The counter `shown` is a signature
 // of the values every formula shows afterwards, so a change that alters a figure shows.
@@ -69,7 +75,10 @@ enum Shape {
     kSortedLookup,
     kShiftingLookup,
     kWindowFormulaKeys,
-    kToday
+    kToday,
+    kGrowingMatch,
+    kGrowingVlookup,
+    kFirstSeen
 };
 
 Worksheet Make(Shape shape, int rows)
@@ -138,6 +147,21 @@ Worksheet Make(Shape shape, int rows)
             ws.SetNumber(r, 7, r);
             break;
         }
+        case kGrowingMatch:
+            ws.SetNumber(r, 1, static_cast<double>((static_cast<long>(r) * 7919) % 97 + 1));
+            ws.SetFormula(r, 2, r == 1 ? std::string("A1") : "B" + std::to_string(r - 1) + "+A" + n);
+            ws.SetFormula(r, 3, "MATCH(B" + n + "/2,$B$1:B" + n + ")");
+            break;
+        case kGrowingVlookup:
+            ws.SetNumber(r, 1, 2.0 * static_cast<double>((static_cast<long>(r) * 7919) % rows) + 1);
+            ws.SetFormula(r, 2, "2*ROW()");
+            ws.SetNumber(r, 3, r);
+            ws.SetFormula(r, 4, "VLOOKUP(A" + n + ",$B$1:$C" + n + ",2)");
+            break;
+        case kFirstSeen:
+            ws.SetNumber(r, 2, static_cast<double>((static_cast<long>(r) * 7919) % (rows / 4 + 1)));
+            ws.SetFormula(r, 3, "MATCH(B" + n + ",$B$1:B" + n + ",0)=ROW()");
+            break;
         case kToday:
             ws.SetNumber(r, 1, 45000 + r % 400);
             ws.SetFormula(r, 2, "TODAY()-A" + n);
@@ -180,19 +204,25 @@ std::pair<int, int> InputCell(Shape shape, int rows)
     case kShiftingLookup:
     case kWindowFormulaKeys:
         return {rows / 2, 6}; // a key of the table
+    case kGrowingVlookup:
+    case kFirstSeen:
+        return {rows / 2, 2};
     default:
         return {rows / 2, 1};
     }
 }
 
-// A signature of what every formula shows: the sum of the numbers and the count of each error.
+// A signature of what every formula shows: the sum of the numbers and logical values (TRUE 1)
+// and the count of each error.
 double Shown(const Worksheet& ws)
 {
     double sum = 0;
     ws.ForEachCell({1, 1, kel::sheet::kMaxRows, kel::sheet::kMaxCols}, [&](int r, int c) {
         if (ws.HasFormula(r, c)) {
             const kel::sheet::Value v = ws.ValueAt(r, c);
-            sum += v.kind == kel::sheet::Value::Number ? v.number : v.kind == kel::sheet::Value::Error ? 1e9 : 0;
+            sum += v.kind == kel::sheet::Value::Number || v.kind == kel::sheet::Value::Logical ? v.number
+                   : v.kind == kel::sheet::Value::Error                                             ? 1e9
+                                                                                                    : 0;
         }
         return true;
     });
@@ -375,6 +405,22 @@ KEL_SHEET_PASTE(today_2000, kToday, 2000)
 KEL_SHEET_PASTE(today_4000, kToday, 4000)
 KEL_SHEET_PASTE(today_8000, kToday, 8000)
 KEL_SHEET_PASTE(today_16000, kToday, 16000)
+
+// Searches over a range that grows with the row: they should cost about what the same searches
+// over a fixed range cost.
+#define KEL_SHEET_GROWING(name, shape, rows)                                                                           \
+    KEL_SHEET_EDITS(name, shape, rows)                                                                                 \
+    BENCHMARK_CAPTURE(BM_Save, name, shape, rows)->Unit(benchmark::kMillisecond);
+
+KEL_SHEET_GROWING(growing_match_4000, kGrowingMatch, 4000)
+KEL_SHEET_GROWING(growing_match_8000, kGrowingMatch, 8000)
+KEL_SHEET_GROWING(growing_match_16000, kGrowingMatch, 16000)
+KEL_SHEET_GROWING(growing_vlookup_4000, kGrowingVlookup, 4000)
+KEL_SHEET_GROWING(growing_vlookup_8000, kGrowingVlookup, 8000)
+KEL_SHEET_GROWING(growing_vlookup_16000, kGrowingVlookup, 16000)
+KEL_SHEET_GROWING(first_seen_4000, kFirstSeen, 4000)
+KEL_SHEET_GROWING(first_seen_8000, kFirstSeen, 8000)
+KEL_SHEET_GROWING(first_seen_16000, kFirstSeen, 16000)
 
 BENCHMARK_CAPTURE(BM_PasteOverRead, paste_over_read_8000, 8000)->Unit(benchmark::kMillisecond)->Iterations(4);
 BENCHMARK_CAPTURE(BM_PasteOverRead, paste_over_read_16000, 16000)->Unit(benchmark::kMillisecond)->Iterations(4);

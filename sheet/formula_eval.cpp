@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <set>
@@ -905,14 +906,86 @@ public:
     // the parts of it the same in every cell are worked out once for the block.
     void setBlock(int row, int col) { block_ = std::make_pair(row, col); }
 
+    // The lines kept for the searches of lookups (equalPlace, lineCells): a whole row or column of
+    // the sheet, gathered once and kept until a cell changes, each search taking the stretch its
+    // range covers. A formula cell of the line with no value yet when it is gathered is noted as
+    // waiting, and taken in by the first search over it once it has its value. Where one in the
+    // stretch searched still has none, the search lists those cells as missing (or meets them as
+    // waiting on this formula), as reading the stretch would, and the formula is computed again
+    // once they have their values. A range growing or moving with the formula's row, down a
+    // column of formulas computed row by row, so costs each cell once.
+
+    // What a kept line holds of a computed formula cell at `place`: its value (0 for a cell of a
+    // loop, as held() gives it); its place is noted in `fromFile` where the value rests on one the
+    // worksheet did not compute.
+    static Value KeptValue(const Worksheet::Cell& c, long place, std::vector<long>& fromFile)
+    {
+        if (c.loop)
+            return Value::Num(0);
+        if (c.fromFile)
+            fromFile.insert(std::upper_bound(fromFile.begin(), fromFile.end(), place), place);
+        return c.value;
+    }
+    // Gathers the cells of line `at` of `s` (its row `at` when `row`, else its column) that hold a
+    // value into `line` through add(place, value), in order of places (their columns, or rows).
+    template <class Line, class Add> static void GatherLine(const Worksheet& s, bool row, int at, Line& line, Add&& add)
+    {
+        const Range whole = row ? Range{at, 1, at, kMaxCols} : Range{1, at, kMaxRows, at};
+        s.eachIndexed(whole, [&](const Worksheet::CellIndex::Entry& e) {
+            ++s.gathered_;
+            const long place = row ? e.col : e.row;
+            if (e.isNumber)
+                add(place, Value::Num(e.number));
+            else if (e.cell->kind != Worksheet::Cell::Formula)
+                add(place, Plain(*e.cell));
+            else if (e.cell->stamp != s.computed_)
+                line.waiting.insert(line.waiting.end(), place);
+            else
+                add(place, KeptValue(*e.cell, place, line.fromFile));
+            return true;
+        });
+    }
+    // Takes into `line`, kept of line `at` of `s`, the formula cells noted as waiting from place
+    // `first` to `last` that have their values now, through take(cells), the cells in order of
+    // places. Lists those that have none yet as missing, or meets them as waiting on this formula,
+    // and returns whether there were any.
+    template <class Line, class Take> bool takeComputed(const Worksheet& s, bool row, int at, int first, int last, Line& line, Take&& take)
+    {
+        std::vector<std::pair<long, Value>> cells;
+        bool waits = false;
+        for (auto it = line.waiting.lower_bound(first); it != line.waiting.end() && *it <= last;) {
+            const long place = *it;
+            const CellKey key{&s, row ? at : static_cast<int>(place), row ? static_cast<int>(place) : at};
+            const Worksheet::Cell* c = s.find(key.row, key.col);
+            ++s.gathered_;
+            if (c && c->kind == Worksheet::Cell::Formula && c->stamp != s.computed_) {
+                if (path_.count(key))
+                    metWaiting(key);
+                else
+                    missing_.push_back(key);
+                waits = true;
+                ++it;
+                continue;
+            }
+            if (c && c->kind == Worksheet::Cell::Formula)
+                cells.emplace_back(place, KeptValue(*c, place, line.fromFile));
+            it = line.waiting.erase(it);
+        }
+        if (!cells.empty())
+            take(std::move(cells));
+        return waits;
+    }
+    // Whether a cell from place `first` to `last` of a kept line rests on a value the worksheet did
+    // not compute.
+    static bool KeptFromFile(const Worksheet::ValueCaches::KeptLine& line, long first, long last)
+    {
+        const auto it = std::lower_bound(line.fromFile.begin(), line.fromFile.end(), first);
+        return it != line.fromFile.end() && *it <= last;
+    }
+
     // The place (from 0) of the first cell of the line `at` of `r` (its row `at` when `row`, else
     // its column) holding a value equal to `v` as an exact match finds it (FirstEqual in
     // functions_lookup.cpp; FunctionArgs::equalPlace), or -1; nothing for a text with wildcards.
-    // The places of the line's values are kept for the next search of the same line until a cell
-    // changes, once every formula cell of the line had its value (one waiting on this formula has
-    // none yet). Lines of ranges that move from formula to formula are each searched once: the
-    // values kept stay within a few times the cells of the sheet, those kept before dropped where
-    // a line would take them past that.
     std::optional<long> equalPlace(const Range& r, bool row, int at, const Value& v)
     {
         if (v.kind == Value::Text ? v.text.find_first_of("*?~") != std::string::npos : v.kind != Value::Number && v.kind != Value::Logical)
@@ -920,132 +993,42 @@ public:
         using LineValues = Worksheet::ValueCaches::LineValues;
         const Worksheet& s = sheet(r);
         const int first = row ? r.c1 : r.r1, last = row ? r.c2 : r.r2;
-        const Range line = row ? Range{at, first, at, last, r.sheet} : Range{first, at, last, at, r.sheet};
-        Worksheet::ValueCaches& caches = s.caches();
-        const std::tuple<bool, int, int, int> key{row, at, first, last};
-        std::shared_ptr<const LineValues> values;
-        if (const auto it = caches.lines.find(key); it != caches.lines.end()) {
-            values = it->second;
-            noteRead(s, line.r1, line.c1, line.r2, line.c2);
-            fromFile_ = fromFile_ || values->fromFile;
-        } else {
-            auto made = std::make_shared<LineValues>();
-            const size_t missingBefore = missing_.size();
-            const int waitingBefore = loop_.met;
-            const bool fromFileBefore = std::exchange(fromFile_, false);
-            eachValue(line, [&](int rr, int cc, const Value& c) {
-                const long place = row ? cc - first : rr - first;
-                if (c.kind == Value::Number) {
-                    made->numbers.emplace_back(c.number, place);
-                } else if (c.kind == Value::Text) {
-                    if (const QString folded = QString::fromStdString(c.text).toCaseFolded(); !made->texts.contains(folded))
-                        made->texts.insert(folded, place);
-                } else if (c.kind == Value::Logical && made->logical[c.number != 0] < 0) {
-                    made->logical[c.number != 0] = place;
-                }
-                return true;
-            });
-            std::sort(made->numbers.begin(), made->numbers.end());
-            made->fromFile = fromFile_;
-            fromFile_ = fromFileBefore || made->fromFile;
-            if (missing_.size() == missingBefore && loop_.met == waitingBefore) {
-                const size_t size = made->size(), most = 4 * s.index().entries.size() + 65536;
-                if (caches.linesKept + size > most) {
-                    caches.lines.clear();
-                    caches.linesKept = 0;
-                }
-                caches.linesKept += size;
-                caches.lines.emplace(key, made);
-            }
-            values = std::move(made);
+        std::shared_ptr<LineValues>& kept = s.caches().lines[{row, at}];
+        if (!kept) {
+            kept = std::make_shared<LineValues>();
+            GatherLine(s, row, at, *kept, [&](long place, const Value& c) { kept->add(place, c); });
         }
-        if (v.kind == Value::Logical)
-            return values->logical[v.number != 0];
-        if (v.kind == Value::Text)
-            return values->texts.value(QString::fromStdString(v.text).toCaseFolded(), -1);
-        // Numbers equal to 15 significant digits (CompareNumbers) lie within a hair of each other.
-        const double x = v.number, hair = 2e-15 * std::fabs(x);
-        long found = -1;
-        for (auto it = std::lower_bound(values->numbers.begin(), values->numbers.end(), x - hair,
-                                        [](const std::pair<double, long>& e, double lo) { return e.first < lo; });
-             it != values->numbers.end() && it->first <= x + hair; ++it)
-            if (CompareNumbers(it->first, x) == 0 && (found < 0 || it->second < found))
-                found = it->second;
-        return found;
+        LineValues& line = *kept;
+        noteRead(s, row ? at : first, row ? first : at, row ? at : last, row ? last : at);
+        // With cells still to compute, what is found here is not used.
+        if (takeComputed(s, row, at, first, last, line, [&](std::vector<std::pair<long, Value>>&& cells) {
+                for (const auto& [place, c] : cells)
+                    line.add(place, c);
+            }))
+            return -1;
+        fromFile_ = fromFile_ || KeptFromFile(line, first, last);
+        const long place = line.find(v, first, last);
+        return place < 0 ? -1 : place - first;
     }
 
     // The cells of the line `at` of the sheet of `r` that hold a value (FunctionArgs::lineCells):
-    // the whole line, kept for the searches of any stretch of it until a cell changes, unless a
-    // formula cell of r's stretch had no value when the line was gathered; then the stretch alone,
-    // read as any range is (its cells listed as missing, or met as waiting on this formula).
+    // the whole line as kept.
     std::shared_ptr<const LineCells> lineCells(const Range& r, bool row, int at)
     {
         using WholeLine = Worksheet::ValueCaches::WholeLine;
         const Worksheet& s = sheet(r);
         const int first = row ? r.c1 : r.r1, last = row ? r.c2 : r.r2;
-        const Range stretch = row ? Range{at, first, at, last, r.sheet} : Range{first, at, last, at, r.sheet};
-        // The places of `places` within the stretch.
-        auto within = [&](const std::vector<long>& places) {
-            const auto from = std::lower_bound(places.begin(), places.end(), first);
-            return std::make_pair(from, std::upper_bound(from, places.end(), last));
-        };
         std::shared_ptr<WholeLine>& kept = s.caches().lineCells[{row, at}];
-        if (kept) {
-            // Once every formula cell of the stretch left out for want of a value has it, the
-            // stretch is read alone all the same until the stretches so read since the line was
-            // gathered hold as many cells as the line: a range moving down a column of formulas
-            // meets a newly computed one at almost every step, and gathering the line for each
-            // would cost the square of the line.
-            const auto [from, to] = within(kept->waiting);
-            if (from != to && kept->readAlone >= kept->cells.mixed.places.size() + kept->cells.logical.places.size() + kept->waiting.size() &&
-                std::all_of(from, to, [&](long p) {
-                    const Worksheet::Cell* c = row ? s.find(at, static_cast<int>(p)) : s.find(static_cast<int>(p), at);
-                    return !c || c->kind != Worksheet::Cell::Formula || c->stamp == s.computed_;
-                }))
-                kept.reset();
-        }
         if (!kept) {
-            auto made = std::make_shared<WholeLine>();
-            const Range whole = row ? Range{at, 1, at, kMaxCols} : Range{1, at, kMaxRows, at};
-            s.eachIndexed(whole, [&](const Worksheet::CellIndex::Entry& e) {
-                ++s.gathered_;
-                const long place = row ? e.col : e.row;
-                if (e.isNumber) {
-                    made->cells.add(place, Value::Num(e.number));
-                    return true;
-                }
-                const Worksheet::Cell& c = *e.cell;
-                if (c.kind != Worksheet::Cell::Formula) {
-                    made->cells.add(place, Plain(c));
-                } else if (c.stamp != s.computed_) {
-                    made->waiting.push_back(place);
-                } else if (c.loop) {
-                    made->cells.add(place, Value::Num(0)); // as held() gives it
-                } else {
-                    made->cells.add(place, c.value);
-                    if (c.fromFile)
-                        made->fromFile.push_back(place);
-                }
-                return true;
-            });
-            made->cells.finish();
-            kept = std::move(made);
+            kept = std::make_shared<WholeLine>();
+            GatherLine(s, row, at, *kept, [&](long place, const Value& c) { kept->cells.add(place, c); });
         }
-        if (const auto [from, to] = within(kept->waiting); from != to) {
-            auto made = std::make_shared<LineCells>();
-            eachValue(stretch, [&](int rr, int cc, const Value& c) {
-                ++s.gathered_;
-                ++kept->readAlone;
-                made->add(row ? cc : rr, c);
-                return true;
-            });
-            made->finish();
-            return made;
-        }
-        noteRead(s, stretch.r1, stretch.c1, stretch.r2, stretch.c2);
-        const auto [from, to] = within(kept->fromFile);
-        fromFile_ = fromFile_ || from != to;
-        return std::shared_ptr<const LineCells>(kept, &kept->cells);
+        WholeLine& line = *kept;
+        noteRead(s, row ? at : first, row ? first : at, row ? at : last, row ? last : at);
+        // With cells still to compute, what is found here is not used.
+        if (!takeComputed(s, row, at, first, last, line, [&](std::vector<std::pair<long, Value>>&& cells) { line.cells.insert(std::move(cells)); }))
+            fromFile_ = fromFile_ || KeptFromFile(line, first, last);
+        return std::shared_ptr<const LineCells>(kept, &line.cells);
     }
 
     // A print of everything the formula read: the values of the references it holds as written
@@ -1920,10 +1903,59 @@ size_t Worksheet::CellsKeptForSearches() const
 {
     size_t n = 0;
     if (const ValueCaches* k = caches_.p.get()) {
-        n = k->linesKept;
+        for (const auto& [at, line] : k->lines)
+            n += line->size();
         for (const auto& [at, line] : k->lineCells)
-            n += line ? line->cells.mixed.values.size() + line->cells.logical.values.size() : 0;
+            n += line->cells.size();
     }
+    return n;
+}
+
+void Worksheet::ValueCaches::LineValues::add(long place, const Value& v)
+{
+    auto into = [place](std::vector<long>& places) { places.insert(std::upper_bound(places.begin(), places.end(), place), place); };
+    if (v.kind == Value::Number)
+        numbers.emplace(v.number, place);
+    else if (v.kind == Value::Text)
+        into(texts[QString::fromStdString(v.text).toCaseFolded()]);
+    else if (v.kind == Value::Logical)
+        into(logical[v.number != 0]);
+}
+
+long Worksheet::ValueCaches::LineValues::find(const Value& v, long first, long last) const
+{
+    // The first of `places` from `first` to `last`, or -1.
+    auto within = [&](const std::vector<long>& places) {
+        const auto it = std::lower_bound(places.begin(), places.end(), first);
+        return it != places.end() && *it <= last ? *it : -1;
+    };
+    if (v.kind == Value::Logical)
+        return within(logical[v.number != 0]);
+    if (v.kind == Value::Text) {
+        const auto it = texts.constFind(QString::fromStdString(v.text).toCaseFolded());
+        return it == texts.constEnd() ? -1 : within(*it);
+    }
+    // Numbers equal to 15 significant digits (CompareNumbers) lie within a hair of each other:
+    // for each number there, its first place in the stretch.
+    const double x = v.number, hair = 2e-15 * std::fabs(x);
+    constexpr long kBefore = std::numeric_limits<long>::min(), kAfter = std::numeric_limits<long>::max();
+    long found = -1;
+    for (auto it = numbers.lower_bound({x - hair, kBefore}); it != numbers.end() && it->first <= x + hair;
+         it = numbers.upper_bound({it->first, kAfter})) {
+        if (CompareNumbers(it->first, x) != 0)
+            continue;
+        const auto at = numbers.lower_bound({it->first, first});
+        if (at != numbers.end() && at->first == it->first && at->second <= last && (found < 0 || at->second < found))
+            found = at->second;
+    }
+    return found;
+}
+
+size_t Worksheet::ValueCaches::LineValues::size() const
+{
+    size_t n = numbers.size() + logical[0].size() + logical[1].size();
+    for (const std::vector<long>& places : texts)
+        n += places.size();
     return n;
 }
 

@@ -193,31 +193,37 @@ template <class F> void EachReference(const Worksheet& ws, std::string_view form
 // What formulas keep of the values of one sheet's cells between them (Worksheet::caches), until
 // any cell of the workbook changes.
 struct Worksheet::ValueCaches {
-    // The values of a line of cells (a range of one column or one row) by their places from its
-    // first cell, for the searches for an equal value (VLOOKUP, HLOOKUP and MATCH looking for an
-    // exact match): the first place of each text (letter case folded), of each number and of each
-    // logical value; and whether any value read is one the worksheet did not compute.
-    struct LineValues {
-        QHash<QString, long> texts;
-        std::vector<std::pair<double, long>> numbers; // by number, then place
-        long logical[2] = {-1, -1};
-        bool fromFile = false;
-        // The values it keeps.
-        size_t size() const { return numbers.size() + static_cast<size_t>(texts.size()) + (logical[0] >= 0) + (logical[1] >= 0); }
+    // What the lines kept for the searches of lookups note beside their cells, each in order: the
+    // places of the formula cells that had no value yet when the line was gathered and have not
+    // been taken in since, and of those whose value rests on one the worksheet did not compute.
+    // A search over a stretch takes in the cells of the stretch that have their values now.
+    struct KeptLine {
+        std::set<long> waiting;
+        std::vector<long> fromFile;
     };
-    // By (a row, that row or column, first and last place along it); and the values they keep.
-    std::map<std::tuple<bool, int, int, int>, std::shared_ptr<const LineValues>> lines;
-    size_t linesKept = 0;
+    // The values of a whole row or column of the sheet for the searches for an equal value
+    // (VLOOKUP, HLOOKUP and MATCH looking for an exact match), each search taking the stretch its
+    // range covers: the places of each text (letter case folded), of each number and of each
+    // logical value, in order; by (a row, that row or column).
+    struct LineValues : KeptLine {
+        QHash<QString, std::vector<long>> texts;
+        std::set<std::pair<double, long>> numbers; // by number, then place
+        std::vector<long> logical[2];
+        // Adds a cell at a place not held yet.
+        void add(long place, const Value& v);
+        // The first place from `first` to `last` of a value equal to `v` as an exact match takes
+        // it (texts without regard to letter case, numbers to 15 significant digits), or -1.
+        long find(const Value& v, long first, long last) const;
+        // The values it keeps.
+        size_t size() const;
+    };
+    std::map<std::pair<bool, int>, std::shared_ptr<LineValues>> lines;
     // The cells of a whole row or column of the sheet that hold a value, for the searches of a
     // sorted line (VLOOKUP, HLOOKUP, MATCH and LOOKUP looking for the last value not above the
     // one sought), each taking the stretch its range covers: one list serves every range along
-    // the line, however its ends move from formula to formula. With it, the places of the formula
-    // cells that had no value yet when it was gathered (left out of it), and of those whose value
-    // rests on one the worksheet did not compute; by (a row, that row or column).
-    struct WholeLine {
+    // the line, however its ends move from formula to formula; by (a row, that row or column).
+    struct WholeLine : KeptLine {
         LineCells cells;
-        std::vector<long> waiting, fromFile;
-        size_t readAlone = 0; // the cells of the stretches read alone since it was gathered
     };
     std::map<std::pair<bool, int>, std::shared_ptr<WholeLine>> lineCells;
 

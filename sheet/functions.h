@@ -113,21 +113,28 @@ class Evaluator;
 
 // The cells of a line (a row or a column) that hold a value, in order, as the searches of a sorted
 // line take them (VLOOKUP, HLOOKUP, MATCH and LOOKUP looking for the last value not above the one
-// sought): the numbers and texts as one sequence, since numbers come before texts in order, and
-// the logical values as another, each cell with its place along the line (a search takes the
-// stretch of places its range covers). Empty cells and errors are left out.
+// sought): the numbers, the texts and the logical values each as a list of its own, since a search
+// compares the value sought with cells of its own kind alone; each cell with its place along the
+// line (a search takes the stretch of places its range covers). Empty cells and errors are left
+// out.
 struct LineCells {
     struct Cells {
         std::vector<long> places;
         std::vector<Value> values;
-        // For each cell, the next one of another kind, or the end: where its run of numbers
-        // (of texts) ends.
-        std::vector<long> runEnd;
     };
-    Cells mixed, logical;
+    Cells numbers, texts, logical;
+    // The list of the cells of kind `k`; null for a kind no list holds (empty cells, errors).
+    Cells* of(Value::Kind k)
+    {
+        return k == Value::Number ? &numbers : k == Value::Text ? &texts : k == Value::Logical ? &logical : nullptr;
+    }
+    const Cells* of(Value::Kind k) const { return const_cast<LineCells*>(this)->of(k); }
+    // Adds a cell past every cell added so far.
     void add(long place, const Value& v);
-    // Once every cell is added.
-    void finish();
+    // Adds cells at any places not held yet, given in order of places: each list is merged from
+    // its end, at the cost of the cells that follow the first one added.
+    void insert(std::vector<std::pair<long, Value>>&& cells);
+    size_t size() const { return numbers.values.size() + texts.values.size() + logical.values.size(); }
 };
 
 // Whether a function takes arrays: an argument that is an expression over ranges ("(A1:A3>0)*1")
@@ -257,15 +264,13 @@ public:
     // The place (from 0) of the first cell of row `at` of `r` (column `at` when not `row`) whose
     // value equals `v` as an exact-match search takes it (a cell of another kind passed over,
     // texts without regard to letter case, numbers to 15 significant digits), or -1; nothing
-    // for a text with wildcards, which is matched cell by cell. The line is not read again from
-    // its first cell for every search: where its places are kept from a search before, it costs
-    // no more than a lookup.
+    // for a text with wildcards, which is matched cell by cell. The line is not read again for
+    // every search: the values of the sheet's whole row (column) are kept for the searches of any
+    // stretch of it, so that one costs no more than a lookup.
     std::optional<long> equalPlace(const Range& r, bool row, int at, const Value& v);
     // The cells of row `at` of the sheet of `r` (column `at` when not `row`) that hold a value, as
     // a search of a sorted line takes them, their places being their columns (rows): all of the
-    // sheet's row, kept for the searches of any stretch of it, or, where a formula cell of r's
-    // stretch had no value when the row was listed, the cells of that stretch alone. A search
-    // takes r's stretch.
+    // sheet's row, kept for the searches of any stretch of it. A search takes r's stretch.
     std::shared_ptr<const LineCells> lineCells(const Range& r, bool row, int at);
     // Whether a row of the sheet of `r` is hidden, and whether an autofilter hides it.
     bool rowHidden(const Range& r, int row) const;

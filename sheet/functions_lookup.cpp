@@ -142,62 +142,46 @@ int CompareAlike(const Value& a, const Value& b)
 
 // The place (from 0) of `v` in a line sorted ascending (`type` 1: the last cell not above it) or
 // descending (-1: the last not below it), found by halving the line as other spreadsheets do, so
-// that a line out of order gives what theirs give too; -1 when there is none. Only the cells of
-// the kind of `v` can be found: among numbers and texts (numbers come before texts), or among
-// logical values.
-//  - A number sought passes over the texts the line starts with; a text sought passes over a
-//    first text beyond it (a heading).
+// that a line out of order gives what theirs give too; -1 when there is none. The value sought is
+// compared with the cells of its own kind alone (numbers with numbers, texts with texts, logical
+// values with logical values): the others are passed over as if empty.
+//  - A text or a logical value sought passes over a first cell beyond it (a heading).
 //  - Halving: a cell before `v` in the order searched moves the search past it, a cell beyond it
-//    moves it back, an equal one moves it on and is remembered. The cells of the kind of `v`
-//    met before it must come in order, each not before the one met last; one that does not
-//    shows the line out of order, and the search starts again from its first cell.
+//    moves it back, an equal one moves it on and is remembered. The cells before `v` met must
+//    come in order, each not before the one met last; one that does not shows the line out of
+//    order, and the search starts again from its first cell.
 //  - From the last equal cell met, else the last cell met before `v` (or the first cell), the
-//    cells are looked at one by one up to one of the kind of `v` beyond it, or, once one equal to
-//    `v` is met, up to one that is not equal. Cells of the other kind are passed over: for a text
-//    sought, numbers are below it (reached, in ascending order) and end a descending search.
-//    The last cell reached is found when it is of the kind of `v`.
+//    cells are looked at one by one up to one beyond it, or, once one equal to `v` is met, up to
+//    one that is not equal. The last cell reached is found.
 // On a sorted line that is the last cell of the kind of `v` not above it (not below it), found at
 // the cost of a few cells, however long the line. The line searched is the stretch of `line`
 // from place `firstPlace` to `lastPlace`; the place found is counted from `firstPlace`.
 long SortedPlace(const LineCells& line, long firstPlace, long lastPlace, const Value& v, int type)
 {
-    const LineCells::Cells& l = v.kind == Value::Logical ? line.logical : line.mixed;
+    const LineCells::Cells& l = *line.of(v.kind);
     const long lo = std::lower_bound(l.places.begin(), l.places.end(), firstPlace) - l.places.begin();
     const long n = (std::upper_bound(l.places.begin(), l.places.end(), lastPlace) - l.places.begin()) - lo;
     const std::span<const Value> cells(l.values.data() + lo, static_cast<size_t>(n));
-    // Where the run of cells of one kind that `i` is in ends, within the stretch.
-    auto runEnd = [&](long i) { return std::min(l.runEnd[static_cast<size_t>(lo + i)] - lo, n); };
     const int sign = type > 0 ? 1 : -1;
-    const bool number = v.kind == Value::Number;
-    auto alike = [&](long i) { return cells[static_cast<size_t>(i)].kind == v.kind; };
     // Below 0: the cell comes before `v` in the order searched; 0: equal; above 0: beyond it.
-    auto side = [&](long i) {
-        const Value& c = cells[static_cast<size_t>(i)];
-        return c.kind != v.kind ? (c.kind == Value::Number ? -sign : sign) : sign * CompareAlike(c, v);
-    };
-    long start = 0;
-    if (n > 0 && number && !alike(0))
-        start = runEnd(0);
-    else if (n > 0 && !number && alike(0) && side(0) > 0)
-        start = 1;
+    auto side = [&](long i) { return sign * CompareAlike(cells[static_cast<size_t>(i)], v); };
+    const long start = n > 0 && v.kind != Value::Number && side(0) > 0 ? 1 : 0;
     if (start >= n)
         return -1;
     long last = start, equal = -1;
-    const Value* reached = alike(start) ? &cells[static_cast<size_t>(start)] : nullptr;
+    const Value* reached = &cells[static_cast<size_t>(start)];
     bool outOfOrder = false;
     for (long from = start, to = n - 1; from <= to;) {
         const long mid = from + (to - from) / 2;
         const int s = side(mid);
         if (s == 0) {
             equal = mid;
-        } else if (s < 0 && alike(mid)) {
-            if (reached && sign * CompareAlike(cells[static_cast<size_t>(mid)], *reached) < 0) {
+        } else if (s < 0) {
+            if (sign * CompareAlike(cells[static_cast<size_t>(mid)], *reached) < 0) {
                 outOfOrder = true;
                 break;
             }
             reached = &cells[static_cast<size_t>(mid)];
-            last = mid;
-        } else if (s < 0) {
             last = mid;
         }
         if (s <= 0)
@@ -207,22 +191,14 @@ long SortedPlace(const LineCells& line, long firstPlace, long lastPlace, const V
     }
     long found = -1;
     bool equalRun = false;
-    for (long i = outOfOrder ? start : equal >= 0 ? equal : last; i < n;) {
-        if (!alike(i)) {
-            if (equalRun || (!number && sign < 0))
-                break;
-            if (!number)
-                found = runEnd(i) - 1;
-            i = runEnd(i);
-            continue;
-        }
+    for (long i = outOfOrder ? start : equal >= 0 ? equal : last; i < n; ++i) {
         const int s = side(i);
         if (s > 0 || (equalRun && s != 0))
             break;
         equalRun = equalRun || s == 0;
-        found = i++;
+        found = i;
     }
-    return found >= 0 && alike(found) ? l.places[static_cast<size_t>(lo + found)] - firstPlace : -1;
+    return found >= 0 ? l.places[static_cast<size_t>(lo + found)] - firstPlace : -1;
 }
 
 // The place of `v` in the first row of `r` (`row`) or its first column, sorted as `type` says.
@@ -272,7 +248,6 @@ Value Match(FunctionArgs& a)
         LineCells cells;
         for (size_t i = 0; i < searched.array.size(); ++i)
             cells.add(static_cast<long>(i), searched.array[i]);
-        cells.finish();
         at = SortedPlace(cells, 0, static_cast<long>(searched.array.size()) - 1, v, type);
     } else if (type != 0) {
         at = SortedPlace(a, *r, row, v, type);
@@ -498,21 +473,33 @@ Value LookupFn(FunctionArgs& a)
 
 void LineCells::add(long place, const Value& v)
 {
-    if (v.kind != Value::Number && v.kind != Value::Text && v.kind != Value::Logical)
-        return;
-    Cells& to = v.kind == Value::Logical ? logical : mixed;
-    to.places.push_back(place);
-    to.values.push_back(v);
+    if (Cells* to = of(v.kind)) {
+        to->places.push_back(place);
+        to->values.push_back(v);
+    }
 }
 
-void LineCells::finish()
+void LineCells::insert(std::vector<std::pair<long, Value>>&& cells)
 {
-    for (Cells* c : {&mixed, &logical}) {
-        const long n = static_cast<long>(c->values.size());
-        c->runEnd.assign(c->values.size(), n);
-        for (long i = n - 2; i >= 0; --i) {
-            const size_t k = static_cast<size_t>(i);
-            c->runEnd[k] = c->values[k].kind == c->values[k + 1].kind ? c->runEnd[k + 1] : i + 1;
+    for (const Value::Kind kind : {Value::Number, Value::Text, Value::Logical}) {
+        Cells& to = *of(kind);
+        const auto k = std::count_if(cells.begin(), cells.end(), [&](const auto& c) { return c.second.kind == kind; });
+        if (k == 0)
+            continue;
+        size_t old = to.places.size(), at = old + static_cast<size_t>(k);
+        to.places.resize(at);
+        to.values.resize(at);
+        for (auto c = cells.rbegin(); c != cells.rend(); ++c) {
+            if (c->second.kind != kind)
+                continue;
+            for (; old > 0 && to.places[old - 1] > c->first; --old) {
+                --at;
+                to.places[at] = to.places[old - 1];
+                to.values[at] = std::move(to.values[old - 1]);
+            }
+            --at;
+            to.places[at] = c->first;
+            to.values[at] = std::move(c->second);
         }
     }
 }

@@ -659,9 +659,9 @@ public:
     // searched for an equal value, the cells of a line searched in order): what measuring the
     // memory they take counts.
     size_t CellsKeptForSearches() const;
-    // How many cells the searches of sorted lines have gathered: those of the whole rows and
-    // columns listed for them and those of the stretches read alone where a formula cell of the
-    // line had no value when it was listed. What measuring that work counts.
+    // How many cells the searches of lookups have gathered: those of the whole rows and columns
+    // kept for them, the formula cells taken in once they had their values, and those of the
+    // stretches read alone where a formula cell had none yet. What measuring that work counts.
     uint64_t CellsGatheredForSearches() const { return gathered_; }
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by

@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -712,6 +714,253 @@ TEST(Recalc, LookupsOverAWindowMovingDownFormulaKeysGatherTheColumnSeldom)
         }
         EXPECT_GE(ws.CellsGatheredForSearches(), static_cast<uint64_t>(n)); // the column, once at least
         EXPECT_LE(ws.CellsGatheredForSearches(), static_cast<uint64_t>(100 * n));
+    }
+}
+
+// Searches over a range growing with the row, filled down a log: the last key not above (below)
+// the value sought among the keys above, or whether a key appears there for the first time, over
+// keys typed or computed row by row (a running total, 2*ROW()). Computed all at once in order of
+// rows, search by search down or up, and again after an input and a key half way down change, each
+// gives what looking at the keys above one by one gives; the cells gathered for the searches stay
+// within a few times the rows (one list of the keys' column, each computed key taken in once),
+// and what is kept is that one list.
+TEST(Recalc, SearchesOverRangesGrowingWithTheRowGatherEachCellOnce)
+{
+    constexpr int n = 2000;
+    auto at = [](int i) { return std::to_string(i); };
+    auto runningTotal = [at](int i) { return i == 1 ? std::string("=A1") : "=B" + at(i - 1) + "+A" + at(i); };
+    auto typedFigure = [](int i) { return std::to_string(i * 7919L % (n / 4)); };
+    auto computedFigure = [](int) { return "=MOD(ROW()*7919," + std::to_string(n / 4) + ")"; };
+    auto smallFigure = [](int i) { return 1.0 + i * 37 % 11; };
+    auto oddFigure = [](int i) { return 2.0 * (i * 7919L % n) + 1; };
+    const struct {
+        const char* name;
+        std::function<double(int)> input; // A{i}
+        std::function<std::string(int)> key, search; // B{i}, E{i}
+        // 1 or -1: the keys ascend (descend) and the search finds the last not above (below) the
+        // value sought; 0: the first equal to it.
+        int type;
+        std::function<double(const Worksheet&, int)> sought;
+        // What the search of row i gives for key j found (0: none); D{j} is 10j.
+        std::function<Value(int, int)> gives;
+    } idioms[] = {
+        {"MATCH over a running total", smallFigure, runningTotal, [at](int i) { return "MATCH(B" + at(i) + "/2,$B$1:B" + at(i) + ")"; }, 1,
+         [](const Worksheet& ws, int i) { return ws.ValueAt(i, 2).number / 2; },
+         [](int j, int) { return j ? Value::Num(j) : Value::Err("#N/A"); }},
+        {"LOOKUP over a running total", smallFigure, runningTotal,
+         [at](int i) { return "LOOKUP(B" + at(i) + "/2,$B$1:B" + at(i) + ",$D$1:D" + at(i) + ")"; }, 1,
+         [](const Worksheet& ws, int i) { return ws.ValueAt(i, 2).number / 2; },
+         [](int j, int) { return j ? Value::Num(10 * j) : Value::Err("#N/A"); }},
+        {"VLOOKUP between computed keys", oddFigure, [](int) { return std::string("=2*ROW()"); },
+         [at](int i) { return "VLOOKUP(A" + at(i) + ",$B$1:$D" + at(i) + ",3)"; }, 1, [](const Worksheet& ws, int i) { return ws.ValueAt(i, 1).number; },
+         [](int j, int) { return j ? Value::Num(10 * j) : Value::Err("#N/A"); }},
+        {"MATCH down computed keys descending", oddFigure, [](int) { return std::string("=-2*ROW()"); },
+         [at](int i) { return "MATCH(-A" + at(i) + ",$B$1:B" + at(i) + ",-1)"; }, -1, [](const Worksheet& ws, int i) { return -ws.ValueAt(i, 1).number; },
+         [](int j, int) { return j ? Value::Num(j) : Value::Err("#N/A"); }},
+        {"first time a typed figure appears", smallFigure, typedFigure, [at](int i) { return "MATCH(B" + at(i) + ",$B$1:B" + at(i) + ",0)=ROW()"; }, 0,
+         [](const Worksheet& ws, int i) { return ws.ValueAt(i, 2).number; }, [](int j, int i) { return Value::Bool(j == i); }},
+        {"first time a computed figure appears", smallFigure, computedFigure,
+         [at](int i) { return "MATCH(B" + at(i) + ",$B$1:B" + at(i) + ",0)=ROW()"; }, 0, [](const Worksheet& ws, int i) { return ws.ValueAt(i, 2).number; },
+         [](int j, int i) { return Value::Bool(j == i); }},
+        {"exact VLOOKUP among computed figures", smallFigure, computedFigure,
+         [at](int i) { return "VLOOKUP(B" + at(i) + ",$B$1:$D" + at(i) + ",3,FALSE)"; }, 0,
+         [](const Worksheet& ws, int i) { return ws.ValueAt(i, 2).number; }, [](int j, int) { return Value::Num(10 * j); }},
+    };
+    for (const auto& idiom : idioms)
+        for (const char* order : {"in order of rows", "search by search down", "from the last search up"}) {
+            SCOPED_TRACE(std::string(idiom.name) + ", " + order);
+            Worksheet ws;
+            for (int i = 1; i <= n; ++i) {
+                ws.SetNumber(i, 1, idiom.input(i));
+                ws.SetEntry(i, 2, idiom.key(i));
+                ws.SetFormula(i, 5, idiom.search(i));
+                ws.SetNumber(i, 4, 10 * i);
+            }
+            for (int phase = 0; phase < 3; ++phase) {
+                if (phase == 1) {
+                    ws.SetNumber(n / 2, 1, ws.ValueAt(n / 2, 1).number + 5);
+                } else if (phase == 2) {
+                    // A key typed in place: between its neighbours for a sorted column, a figure
+                    // of the rows above for the others.
+                    const double k = idiom.type ? (ws.ValueAt(n / 2 - 1, 2).number + ws.ValueAt(n / 2, 2).number) / 2 : ws.ValueAt(3, 2).number;
+                    ws.SetNumber(n / 2, 2, k);
+                }
+                const uint64_t before = ws.CellsGatheredForSearches();
+                // Searching row by row down, each search needs the key of its own row first (as a
+                // search left of the keys would).
+                if (order[0] == 'i')
+                    ws.CircularCells();
+                for (int k = 0; k < n && order[0] != 'i'; ++k)
+                    ws.ValueAt(order[0] == 's' ? k + 1 : n - k, 5);
+                EXPECT_LE(ws.CellsGatheredForSearches() - before, static_cast<uint64_t>(4 * n)) << "phase " << phase;
+                // The keys' column (and row 1, the first range being one cell).
+                EXPECT_LE(ws.CellsKeptForSearches(), static_cast<size_t>(n + 4)) << "phase " << phase;
+                std::vector<double> keys(n + 1);
+                for (int k = 1; k <= n; ++k)
+                    keys[static_cast<size_t>(k)] = ws.ValueAt(k, 2).number;
+                for (int i = 1; i <= n; ++i) {
+                    const double x = idiom.sought(ws, i);
+                    int j = 0;
+                    for (int k = 1; k <= i; ++k)
+                        if (idiom.type ? idiom.type * CompareNumbers(keys[static_cast<size_t>(k)], x) <= 0 : j == 0 && keys[static_cast<size_t>(k)] == x)
+                            j = k;
+                    const Value expected = idiom.gives(j, i);
+                    ASSERT_TRUE(Same(ws.ValueAt(i, 5), expected)) << "phase " << phase << ", E" << i << " " << ws.Formula(i, 5) << " gives "
+                                                                  << Shown(ws.ValueAt(i, 5)) << ", expected " << Shown(expected);
+                }
+            }
+        }
+    // Along a row: HLOOKUP over the keys to the left, computed, filled right.
+    constexpr int m = 250;
+    for (const bool exact : {false, true}) {
+        SCOPED_TRACE(exact ? "exact HLOOKUP along a row" : "HLOOKUP along a row");
+        Worksheet ws;
+        for (int c = 1; c <= m; ++c) {
+            const std::string col = ColumnName(c);
+            ws.SetFormula(1, c, exact ? "MOD(COLUMN()*31,50)" : "2*COLUMN()");
+            ws.SetNumber(2, c, 10 * c);
+            ws.SetNumber(3, c, exact ? c * 31 % 50 : 2.0 * (c * 31 % m) + 1);
+            ws.SetFormula(4, c, "HLOOKUP(" + col + "3,$A$1:" + col + "2,2" + (exact ? ",FALSE)" : ")"));
+        }
+        ws.CircularCells();
+        for (int c = 1; c <= m; ++c) {
+            const int x = static_cast<int>(ws.ValueAt(3, c).number);
+            int j = exact ? 0 : std::min(c, x / 2);
+            for (int k = 1; exact && k <= c && j == 0; ++k)
+                if (k * 31 % 50 == x)
+                    j = k;
+            ASSERT_TRUE(Same(ws.ValueAt(4, c), j ? Value::Num(10 * j) : Value::Err("#N/A"))) << RefText(4, c) << " gives " << Shown(ws.ValueAt(4, c));
+        }
+        EXPECT_LE(ws.CellsGatheredForSearches(), static_cast<uint64_t>(4 * m));
+    }
+}
+
+// Generated logs searched over ranges growing and shrinking with the row (sorted both ways, exact,
+// MATCH, VLOOKUP, LOOKUP; HLOOKUP along a row), over keys typed and computed (running totals,
+// figures, texts, logical values, errors, empty cells), edited over and over, some cells computed
+// between the edits in any order: after any run of edits every cell shows what a full
+// recalculation gives, and every search what it gives over the keys' values typed in place.
+TEST(Recalc, GeneratedEditsOfSearchesOverGrowingRangesShowWhatAFullRecalculationGives)
+{
+    constexpr int n = 24;
+    const char* const inputs[] = {"1", "2", "3", "0", "-1", "4.5", "x", "b", "TRUE", "", "=1/0", "7"};
+    // Keys; R stands for the row before, r for the row.
+    const char* const keys[] = {"1", "2", "5", "b", "c", "TRUE", "", "=1/0", "=BR+Ar", "=2*ROW()", "=Ar", "=MOD(ROW()*7,5)",
+                                "=IF(ISNUMBER(Ar),Ar,\"t\"&ROW())", "=-ROW()", "=Ar>1", "=BR"};
+    const char* const searches[] = {"MATCH(Ar,$B$1:Br)",          "MATCH(Ar,$B$1:Br,-1)",       "MATCH(Br,$B$1:Br,0)=ROW()",
+                                    "VLOOKUP(Ar,$B$1:Cr,2)",       "LOOKUP(Ar,$B$1:Br,$A$1:Ar)", "VLOOKUP(Ar,$B$1:Br,1,FALSE)",
+                                    "MATCH(Ar,Br:$B$24)",          "MATCH(Ar,Br:$B$24,0)",       "HLOOKUP(Ar,$B$1:Cr,2,FALSE)"};
+    auto in = [](std::string f, int row) {
+        for (size_t i = 0; i + 1 < f.size(); ++i)
+            if ((f[i] == 'A' || f[i] == 'B' || f[i] == 'C') && (f[i + 1] == 'r' || f[i + 1] == 'R')) {
+                const std::string at = std::to_string(f[i + 1] == 'r' ? row : std::max(1, row - 1));
+                f.replace(i + 1, 1, at);
+            }
+        return f;
+    };
+    // Along row 30 the same keys; row 31 the figures sought, row 32 and 33 searches of the keys to
+    // the left of their column.
+    auto along = [](int c) {
+        const std::string col = ColumnName(c);
+        return std::vector<std::string>{"HLOOKUP(" + col + "31,$A$30:" + col + "30,1)", "HLOOKUP(" + col + "31,$A$30:" + col + "30,1,FALSE)"};
+    };
+    // A key of row r; the first row's takes the input beside it in place of the key before.
+    auto key = [in](std::string f, int r) { return in(r == 1 && f.find("BR") != std::string::npos ? std::string("=Ar") : f, r); };
+    auto alongKey = [](const char* k, int c) {
+        std::string f = c == 1 && std::string_view(k).find("BR") != std::string_view::npos ? "=Ar" : k;
+        const std::string col = ColumnName(c), before = ColumnName(std::max(1, c - 1));
+        for (const auto& [from, to] : {std::pair<std::string, std::string>{"BR", before + "30"}, {"Ar", col + "31"}, {"ROW()", "COLUMN()"}})
+            for (size_t i = f.find(from); i != std::string::npos; i = f.find(from, i + to.size()))
+                f.replace(i, from.size(), to);
+        return f;
+    };
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        auto any = [&](const auto& list) { return list[pick(0, static_cast<int>(std::size(list)) - 1)]; };
+        Book b;
+        Worksheet& ws = b.Add("Sheet1");
+        for (int r = 1; r <= n; ++r) {
+            ws.SetEntry(r, 1, any(inputs));
+            ws.SetEntry(r, 2, key(any(keys), r));
+            for (size_t k = 0; k < std::size(searches); ++k)
+                ws.SetEntry(r, 3 + static_cast<int>(k), "=" + in(searches[k], r));
+            ws.SetEntry(30, r, alongKey(any(keys), r));
+            ws.SetEntry(31, r, any(inputs));
+            const std::vector<std::string> f = along(r);
+            for (size_t k = 0; k < f.size(); ++k)
+                ws.SetFormula(32 + static_cast<int>(k), r, f[k]);
+        }
+        std::string edits;
+        for (int step = 0; step < 40; ++step) {
+            const int r = pick(1, n);
+            switch (pick(0, 3)) {
+            case 0:
+                ws.SetEntry(r, 1, any(inputs));
+                break;
+            case 1:
+                ws.SetEntry(r, 2, key(any(keys), r));
+                break;
+            case 2:
+                ws.SetEntry(30, r, alongKey(any(keys), r));
+                break;
+            default:
+                ws.SetEntry(31, r, any(inputs));
+                break;
+            }
+            edits += RefText(r, 1) + "/" + RefText(r, 2) + "/" + RefText(30, r) + " ";
+            // Some cells computed, or none, or all, in any order.
+            std::vector<std::pair<int, int>> cells;
+            ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int row, int col) {
+                cells.emplace_back(row, col);
+                return true;
+            });
+            std::shuffle(cells.begin(), cells.end(), rng);
+            cells.resize(static_cast<size_t>(pick(0, static_cast<int>(cells.size()))));
+            for (const auto& [row, col] : cells)
+                ws.ValueAt(row, col);
+            if (pick(0, 2) != 0)
+                continue;
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ": " + edits);
+            // The keys' values typed in place, the searches as they are.
+            Worksheet typed;
+            ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int row, int col) {
+                if (!(row <= n && col == 2) && row != 30) {
+                    typed.SetEntry(row, col, ws.Entry(row, col));
+                    return true;
+                }
+                const Value v = ws.ValueAt(row, col);
+                switch (v.kind) {
+                case Value::Number:
+                    typed.SetNumber(row, col, v.number);
+                    break;
+                case Value::Text:
+                    typed.SetText(row, col, v.text);
+                    break;
+                case Value::Logical:
+                    typed.SetLogical(row, col, v.number != 0);
+                    break;
+                case Value::Error:
+                    typed.SetError(row, col, v.text);
+                    break;
+                default:
+                    break;
+                }
+                return true;
+            });
+            bool same = true;
+            ws.ForEachCell({1, 1, kMaxRows, kMaxCols}, [&](int row, int col) {
+                if (ws.HasFormula(row, col) && !(row <= n && col == 2) && row != 30 && !Same(ws.ValueAt(row, col), typed.ValueAt(row, col))) {
+                    ADD_FAILURE() << RefText(row, col) << " " << ws.Entry(row, col) << " gives " << Shown(ws.ValueAt(row, col))
+                                  << ", over the keys typed " << Shown(typed.ValueAt(row, col));
+                    same = false;
+                }
+                return same;
+            });
+            ASSERT_TRUE(same);
+            ASSERT_TRUE(ShowsAFullRecalculation(*b.book));
+            edits.clear();
+        }
     }
 }
 
