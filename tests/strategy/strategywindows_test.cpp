@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "engine/zrg.h"
 #include "records/strategyfile.h"
 #include "print/window/ppv.h"
+#include "platform/dialogs.h"
 #include "state/programstate.h"
 #include "strategy/bet/frmmult.h"
 #include "strategy/play/frmcinf.h"
@@ -304,6 +306,48 @@ TEST_F(StrategyTableWindows, InferenceValuesTakeEitherDecimalSignUnderEveryLocal
         EXPECT_EQ(st.Inference.InferenceTableA(2, 0), -2);
     }
     SetCurrentFormatLocale(FormatLocale::EnglishUS());
+}
+
+// A value refused as it is typed into a cell's editor shows the cell's value again once its message
+// is closed: the message window is modal and takes the focus from the editor while it is open.
+TEST_F(StrategyTableWindows, ARefusedInferenceCellShowsItsValueAgainAfterTheMessage)
+{
+    struct ModalMessages : test::FakeDialogs {
+        void message(QWidget* owner, const QString& text) override
+        {
+            FakeDialogs::message(owner, text);
+            QDialog window(owner);
+            QTimer::singleShot(0, &window, &QDialog::accept);
+            window.exec();
+        }
+    } modal;
+    SetDialogService(&modal);
+    ProgramState& st = State();
+    st.Inference.setInferenceMethod(play::kMethodA);
+    st.Inference.setInferenceTableA(3, 0, 7);
+    frmCInf w(st);
+    w.resize(700, 700);
+    w.show();
+    QApplication::processEvents();
+    for (const char* typed : {"abc", "1.2.3"}) {
+        SCOPED_TRACE(typed);
+        modal.messages.clear();
+        QTableWidget* grid = w.gridA();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 1)).center());
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(4, 1)));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        EXPECT_EQ(modal.messages, std::vector<std::string>{play::kNotNumeric});
+        EXPECT_EQ(grid->item(4, 1)->text(), QStringLiteral("7"));
+        EXPECT_EQ(grid->indexWidget(grid->model()->index(4, 1)), nullptr);
+    }
+    SetDialogService(&dialogs);
+    Find<QPushButton>(w, QStringLiteral("cmdSave(1)"))->click();
+    EXPECT_EQ(st.Inference.InferenceTableA(3, 0), 7);
 }
 
 // The "Three" headings of method A: black as loaded, green after a method click where the method
