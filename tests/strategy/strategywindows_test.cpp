@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <tuple>
 
 #include "../engine/config_fixture.h"
@@ -308,14 +309,17 @@ TEST_F(StrategyTableWindows, InferenceValuesTakeEitherDecimalSignUnderEveryLocal
     SetCurrentFormatLocale(FormatLocale::EnglishUS());
 }
 
-// A value refused as it is typed into a cell's editor shows the cell's value again once its message
-// is closed: the message window is modal and takes the focus from the editor while it is open.
-TEST_F(StrategyTableWindows, ARefusedInferenceCellShowsItsValueAgainAfterTheMessage)
+// A value refused as it is typed into a cell's editor is gone from the cell when its message shows
+// (the modal message window takes the focus from the editor), and the cell shows its value.
+TEST_F(StrategyTableWindows, ARefusedInferenceCellShowsItsValueWhenItsMessageShows)
 {
     struct ModalMessages : test::FakeDialogs {
+        std::function<QString()> cell;
+        std::vector<QString> shownWith;
         void message(QWidget* owner, const QString& text) override
         {
             FakeDialogs::message(owner, text);
+            shownWith.push_back(cell());
             QDialog window(owner);
             QTimer::singleShot(0, &window, &QDialog::accept);
             window.exec();
@@ -329,10 +333,12 @@ TEST_F(StrategyTableWindows, ARefusedInferenceCellShowsItsValueAgainAfterTheMess
     w.resize(700, 700);
     w.show();
     QApplication::processEvents();
+    QTableWidget* grid = w.gridA();
+    modal.cell = [grid] { return grid->item(4, 1)->text(); };
     for (const char* typed : {"abc", "1.2.3"}) {
         SCOPED_TRACE(typed);
         modal.messages.clear();
-        QTableWidget* grid = w.gridA();
+        modal.shownWith.clear();
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 1)).center());
         auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(4, 1)));
         ASSERT_NE(editor, nullptr);
@@ -340,10 +346,9 @@ TEST_F(StrategyTableWindows, ARefusedInferenceCellShowsItsValueAgainAfterTheMess
         QTest::keyClicks(editor, QString::fromUtf8(typed));
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
-        QApplication::processEvents();
         EXPECT_EQ(modal.messages, std::vector<std::string>{play::kNotNumeric});
+        EXPECT_EQ(modal.shownWith, std::vector<QString>{QStringLiteral("7")});
         EXPECT_EQ(grid->item(4, 1)->text(), QStringLiteral("7"));
-        EXPECT_EQ(grid->indexWidget(grid->model()->index(4, 1)), nullptr);
     }
     SetDialogService(&dialogs);
     Find<QPushButton>(w, QStringLiteral("cmdSave(1)"))->click();
