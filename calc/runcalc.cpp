@@ -1,11 +1,9 @@
 #include "calc/runcalc.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "base/boxnumber.h"
 #include "base/format.h"
-#include "base/text1252.h"
 #include "base/vbnum.h"
 #include "calc/formulas.h"
 #include "ui/helpers.h"
