@@ -22,8 +22,7 @@ constexpr double kInsuranceNorm = 95.7;
 
 int Copies(size_t rank) { return rank == 9 ? 4 : 1; }
 
-// A box's text as a number, written with the user's decimal sign or a point; nothing for an empty
-// or non-numeric text.
+// A box's text as a number (base/boxnumber.h); nothing for an empty or non-numeric text.
 std::optional<double> TagNumber(const std::string& text)
 {
     if (!IsBoxNumeric(text))

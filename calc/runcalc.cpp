@@ -1,80 +1,14 @@
 #include "calc/runcalc.h"
 
-#include <cctype>
 #include <cmath>
 
 #include "base/boxnumber.h"
 #include "base/format.h"
-#include "base/text1252.h"
 #include "base/vbnum.h"
 #include "calc/formulas.h"
 #include "ui/helpers.h"
 
 namespace kel::calc {
-
-namespace {
-
-// Digits in the locale's groups of three ("1,234,567"; "1.234" under a decimal-comma locale), a
-// sign in front, blanks around: the form the answers of the calculators take. No number is
-// written beginning with a group "0": in "0.125" the separator is a decimal point.
-bool Grouped(std::string_view text, const std::string& separator)
-{
-    const std::string t = Trim(text);
-    size_t i = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
-    if (i < t.size() && t[i] == '0')
-        return false;
-    size_t digits = 0, groups = 0;
-    for (; i < t.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(t[i]))) {
-            if (++digits > 3 && groups > 0)
-                return false;
-            continue;
-        }
-        if (separator.empty() || t.compare(i, separator.size(), separator) != 0 || digits == 0 ||
-            (groups > 0 && digits != 3) || digits > 3)
-            return false;
-        ++groups;
-        digits = 0;
-        i += separator.size() - 1;
-    }
-    return groups > 0 && digits == 3;
-}
-
-std::string WithoutSeparator(std::string_view text, const std::string& separator)
-{
-    std::string plain;
-    for (size_t i = 0; i < text.size();) {
-        if (text.compare(i, separator.size(), separator) == 0) {
-            i += separator.size();
-            continue;
-        }
-        plain += text[i++];
-    }
-    return plain;
-}
-
-} // namespace
-
-std::optional<double> RowNumber(const std::string& text)
-{
-    const FormatLocale& loc = CurrentFormatLocale();
-    std::string whole = text, fraction;
-    const size_t sign = loc.decimalPoint.empty() ? std::string::npos : text.find(loc.decimalPoint);
-    if (sign != std::string::npos) {
-        whole = text.substr(0, sign);
-        fraction = "." + text.substr(sign + loc.decimalPoint.size());
-    }
-    std::string plain;
-    if (Grouped(whole, loc.groupSeparator))
-        plain = WithoutSeparator(whole, loc.groupSeparator) + fraction;
-    else if (sign != std::string::npos)
-        plain = whole + fraction;
-    else
-        plain = BoxToPoint(text, loc); // no decimal sign of the locale: a point is one
-    if (!IsNumeric(plain))
-        return std::nullopt;
-    return Val(plain);
-}
 
 std::string GeneralWithSign(double v)
 {

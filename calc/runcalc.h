@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "base/boxnumber.h"
+
 namespace kel::calc {
 
 // Calculator codes (the window keeps the current one in CalcCode).
@@ -51,11 +53,9 @@ inline constexpr const char* kNegativeHands = "The number of Hands cannot be neg
 // Runs calculator `code` on the rows.
 CalcOutcome RunCalculator(int code, CalcRows& rows);
 
-// A number typed into a row, as the user's locale writes it (CurrentFormatLocale): blanks around it,
-// the locale's decimal sign or a point, and digits in the locale's groups of three ("1,234",
-// "1.234,5" under a decimal-comma locale, where "1.234" is the answer 1234 and "2.15" is two and
-// fifteen hundredths); nullopt when the text is not a number.
-std::optional<double> RowNumber(const std::string& text);
+// A number typed into a row, read as every box reads one (base/boxnumber.h): digit grouping is
+// accepted, so the answers the calculators write read back; nullopt when the text is no number.
+inline std::optional<double> RowNumber(const std::string& text) { return BoxNumber(text); }
 
 // gen(v): v in its shortest general form, with a blank in front when it is not negative.
 std::string GeneralWithSign(double v);

@@ -25,7 +25,7 @@ LogFields CheckLogFields(const std::string& sizeText, const std::string& numberT
     LogFields f;
     f.sizeText = sizeText;
     f.numberText = numberText;
-    // Typed with the user's decimal sign or a point.
+    // Read as every box reads a number (base/boxnumber.h).
     if (!IsBoxNumeric(sizeText) || !IsBoxNumeric(numberText)) {
         f.message = kNotNumeric;
         return f;

@@ -496,9 +496,12 @@ void SetupForm::storeIndexes()
         m.select("optCut", P().i16(6239));
     std::string name = TrimField(m.text("Text3"));
     P().setText(4455, 40, name);
-    const bool ratioTyped = m.typed("Text5");
-    if (!IsBoxNumeric(m.text("Text5")))
-        m.setText("Text5", "1.0");
+    bool ratioTyped = m.typed("Text5");
+    if (!IsBoxNumeric(m.text("Text5"))) {
+        // A text that is no number stands for 1.0, whatever ratio was stored before.
+        m.setText("Text5", BoxText("1.0"));
+        ratioTyped = true;
+    }
     // A ratio beyond what a float holds would be stored as infinity: refused, the stored one stays.
     if (const float ratio = RatioOfBox(m.text("Text5"), P().f32(4451), ratioTyped); boxTakes("Text5", -1, 4451, ratio))
         P().setF32(4451, ratio);

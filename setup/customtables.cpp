@@ -32,6 +32,17 @@ std::optional<double> Decks(const std::string& text)
 
 std::string Whole(double v) { return std::to_string(static_cast<long long>(v)); }
 
+// A number of decks as the Deck Range shows it. A whole number keeps its decimal point ("8."), but
+// not a decimal comma, which would read as the end of a list ("6,02-8", not "6,02-8,").
+std::string DecksText(double decks, const char* pattern)
+{
+    std::string t = Format(decks, pattern);
+    const std::string& sign = CurrentFormatLocale().decimalPoint;
+    if (sign != "." && t.size() > sign.size() && t.compare(t.size() - sign.size(), sign.size(), sign) == 0)
+        t.resize(t.size() - sign.size());
+    return t;
+}
+
 // Step 1 of both checks for one cell: empty, then not a number, then too large for a Single.
 std::optional<CheckFailure> CellCheck(const std::string& text, int row, int col)
 {
@@ -85,12 +96,12 @@ std::vector<DerivedRow> DoStuff(const std::vector<std::string>& setDecks)
         const double low = Fix(*n * 52 - 1) + 1;
         const double high = i == 0 ? Fix(*d * 52) : Fix(*d * 52 - 1);
         out[i].cardRange = Whole(low) + "-" + Whole(high);
-        out[i].deckRange = Format((*n * 52 + 1) / 52, "0.##") + "-" + Format(*d, "0.###");
+        out[i].deckRange = DecksText((*n * 52 + 1) / 52, "0.##") + "-" + DecksText(*d, "0.###");
     }
     if (!setDecks.empty())
         if (const std::optional<double> d = Decks(setDecks.back())) {
             out.back().cardRange = "0-" + Whole(Fix(*d * 52 - 1));
-            out.back().deckRange = "0-" + Format(*d, "0.###");
+            out.back().deckRange = "0-" + DecksText(*d, "0.###");
         }
     return out;
 }

@@ -77,7 +77,7 @@ struct BigPlayerRow {
 std::optional<CheckFailure> ChkSaveBigPlayer(std::vector<BigPlayerRow>& rows, SimParamRecord& param);
 
 // A stored number as a cell shows it: its shortest decimal text (2.5, 0.25, 12), with the user's
-// decimal sign. Typed cells are read with that sign or a point (base/boxnumber.h).
+// decimal sign. Typed cells are read as every box reads a number (base/boxnumber.h).
 std::string CellText(float v);
 
 } // namespace kel::custom

@@ -19,6 +19,7 @@
 #include "state/programstate.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -67,7 +68,7 @@ void CustomTableWindow::build(const QString& hint, QWidget* extra)
     auto* rows = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("How many rows do you want?"), this);
     label->setObjectName(QStringLiteral("LBLC(0)"));
-    sp_ = new QSpinBox(this);
+    sp_ = new BoxSpinBox(this);
     sp_->setObjectName(QStringLiteral("sp(8)"));
     sp_->setRange(custom::kMinRows, custom::kMaxRows);
     rows->addWidget(label);

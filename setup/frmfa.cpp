@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "state/programstate.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -54,7 +55,7 @@ frmFA::frmFA(SimParamRecord& param, QWidget* parent) : QDialog(parent), param_(p
     grid->addWidget(first, 1, 1);
     for (int i = 1; i < FloatingSections::kSections; ++i) {
         grid->addWidget(Label(QStringLiteral("Section %1:").arg(i + 1), i + 1, this), i + 1, 0);
-        auto* s = new QSpinBox(this);
+        auto* s = new BoxSpinBox(this);
         s->setObjectName(QStringLiteral("sp99(%1)").arg(i));
         s->setRange(FloatingSections::minimum(i), FloatingSections::maximum(i));
         s->setMinimumWidth(80);

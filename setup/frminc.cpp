@@ -14,6 +14,7 @@
 #include "state/programstate.h"
 #include "ui/helpers.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -73,7 +74,7 @@ frmInc::frmInc(ProgramState& st, const multisim::SetupLimits& limits, bool fixed
                             std::array<QSpinBox*, multisim::kSlots>& spins, int row) {
             labels[k] = new QLabel(QString::fromUtf8(label), frame);
             labels[k]->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromUtf8(name).replace(QStringLiteral("sp"), QStringLiteral("lbl"))).arg(i));
-            spins[k] = new QSpinBox(frame);
+            spins[k] = new BoxSpinBox(frame);
             spins[k]->setObjectName(QStringLiteral("%1(%2)").arg(QString::fromUtf8(name)).arg(i));
             spins[k]->setRange(0, 1000);
             ruleLimits_[k] = {0, 1000};

@@ -119,7 +119,10 @@ void PageLogic::SessOpt1_Click()
     OrangeTabs();
 }
 
-bool SessionKeyAccepted(int keyAscii) { return keyAscii == 8 || (keyAscii >= '0' && keyAscii <= '9'); }
+bool SessionKeyAccepted(int keyAscii)
+{
+    return keyAscii == 8 || (keyAscii >= '0' && keyAscii <= '9') || IsBoxDecimalKey(keyAscii);
+}
 
 bool PageLogic::G10_ValidateEdit(int, int, std::string& text)
 {

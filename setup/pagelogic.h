@@ -111,7 +111,8 @@ private:
     std::array<uint32_t, 6> tabColours_{};
 };
 
-// Key presses of the digit-only boxes (session and heat): true when the key is kept.
+// Key presses of the whole-number boxes (session and heat): true when the key is kept. Digits and a
+// decimal sign pass; a decimal typed is rounded when the box is stored.
 bool SessionKeyAccepted(int keyAscii);
 bool HeatKeyAccepted(int keyAscii);
 

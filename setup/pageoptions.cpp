@@ -2,6 +2,8 @@
 // Complex page's sub-tabs by the features in force on them.
 #include "setup/pagelogic.h"
 
+#include "base/boxnumber.h"
+
 namespace kel::setup {
 
 void PageLogic::optnr_Click()
@@ -103,6 +105,6 @@ void PageLogic::OrangeTabs()
     mm.notify("VTABD");
 }
 
-bool HeatKeyAccepted(int keyAscii) { return keyAscii == 8 || (keyAscii >= '0' && keyAscii <= '9'); }
+bool HeatKeyAccepted(int keyAscii) { return keyAscii == 8 || (keyAscii >= '0' && keyAscii <= '9') || IsBoxDecimalKey(keyAscii); }
 
 } // namespace kel::setup

@@ -105,7 +105,7 @@ float RatioOfBox(std::string_view text, float stored, bool typed);
 
 // Whole-number parse for int32 fields typed as digits (session, heat, team boxes): false for an
 // empty or non-numeric text; out-of-range values are held at the type's limits. Numbers typed into
-// the pages' boxes are read with the user's decimal sign or a point (base/boxnumber.h).
+// the pages' boxes are read as every box reads one (base/boxnumber.h).
 bool ParseInt32(std::string_view text, int32_t& out);
 bool ParseInt16(std::string_view text, int16_t& out);
 

@@ -1,12 +1,11 @@
 #include "setup/simreport.h"
 
 #include <algorithm>
-#include <cctype>
 #include <span>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/text1252.h"
-#include "base/vbnum.h"
 #include "setup/setupmodel.h"
 
 namespace kel::rep {
@@ -21,46 +20,16 @@ std::string Text(const TableModel* g, int r, int c)
     return g && r >= 0 && c >= 0 && r < g->rows() && c < g->cols() ? g->text(r, c) : std::string();
 }
 
-// A cell's number as the tables write it in the user's locale (CurrentFormatLocale): sign, digits
-// with the locale's digit grouping and decimal sign, the locale's currency sign before or after
-// them and a percent sign behind.
+// A cell's number as the tables write it in the user's locale, read as a box reads one
+// (base/boxnumber.h), with a percent sign behind.
 bool ReadNumber(const std::string& text, double& value)
 {
-    const FormatLocale& loc = CurrentFormatLocale();
     std::string s = Trim(text);
     if (!s.empty() && s.back() == '%')
-        s = Trim(s.substr(0, s.size() - 1));
-    for (const std::string& form : {loc.currencyNegative, loc.currencyPositive}) {
-        const size_t at = form.find("{}");
-        if (at == std::string::npos)
-            continue;
-        const std::string before = form.substr(0, at), after = form.substr(at + 2);
-        if (before.empty() && after.empty())
-            continue;
-        if (s.size() >= before.size() + after.size() && s.compare(0, before.size(), before) == 0 &&
-            s.compare(s.size() - after.size(), after.size(), after) == 0) {
-            s = Trim(s.substr(before.size(), s.size() - before.size() - after.size()));
-            break;
-        }
-    }
-    std::string digits;
-    for (size_t i = 0; i < s.size();) {
-        const bool afterDigit = i > 0 && std::isdigit(static_cast<unsigned char>(s[i - 1]));
-        if (afterDigit && !loc.groupSeparator.empty() && s.compare(i, loc.groupSeparator.size(), loc.groupSeparator) == 0) {
-            i += loc.groupSeparator.size();
-            continue;
-        }
-        if (!loc.decimalPoint.empty() && s.compare(i, loc.decimalPoint.size(), loc.decimalPoint) == 0) {
-            digits += '.';
-            i += loc.decimalPoint.size();
-            continue;
-        }
-        digits += s[i++];
-    }
-    if (!IsNumeric(digits))
-        return false;
-    value = Val(digits);
-    return true;
+        s.pop_back();
+    const std::optional<double> v = BoxNumber(s);
+    value = v.value_or(0);
+    return v.has_value();
 }
 
 bool IsCumulative(int s) { return s == 18 || s == 19 || s == 21 || s == 22 || s == 23 || s == 116 || s == 117; }

@@ -16,6 +16,7 @@
 #include "base/vbnum.h"
 #include "ui/messages.h"
 #include "state/programstate.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -65,7 +66,7 @@ frmPlug::frmPlug(int grabbed, int left, int depth, bool grabByCards, bool plugBy
     layout->addWidget(hint);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Number of Plugs"), this));
-    optACC = new QSpinBox(this);
+    optACC = new BoxSpinBox(this);
     optACC->setObjectName(QStringLiteral("optACC"));
     optACC->setRange(1, 4);
     row->addWidget(optACC);
@@ -169,7 +170,7 @@ frmSTRR::frmSTRR(bool stepladder, QWidget* parent) : QDialog(parent)
     layout->addWidget(hint);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("Pairs of Grabs"), this));
-    optACC = new QSpinBox(this);
+    optACC = new BoxSpinBox(this);
     optACC->setObjectName(QStringLiteral("optACC"));
     optACC->setRange(1, 16);
     optACC->setValue(4);

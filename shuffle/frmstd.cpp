@@ -16,6 +16,7 @@
 #include "shuffle/defaults.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -31,7 +32,7 @@ QString Indexed(const char* name, int i) { return QStringLiteral("%1(%2)").arg(Q
 
 QSpinBox* Spinner(int index, int lo, int hi, QWidget* parent)
 {
-    auto* spin = new QSpinBox(parent);
+    auto* spin = new BoxSpinBox(parent);
     spin->setObjectName(Indexed("optCards", index));
     spin->setRange(lo, hi);
     spin->setMinimumWidth(64);

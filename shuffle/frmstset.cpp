@@ -25,6 +25,7 @@
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -57,7 +58,7 @@ QTableWidget* Grid(const QString& name, const QStringList& headings, int rows, Q
 
 QSpinBox* Spin(const QString& name, int lo, int hi, QWidget* parent)
 {
-    auto* s = new QSpinBox(parent);
+    auto* s = new BoxSpinBox(parent);
     s->setObjectName(name);
     s->setRange(lo, hi);
     return s;
@@ -312,7 +313,7 @@ void frmSTSet::refreshTables(int c)
     const auto i = size_t(c);
     for (int b = 0; b < SpnRC_[i]->value(); ++b) {
         for (int k = 0; k < 2; ++k)
-            setCell(GPRC_[i], b, k + 1, SingleText(-p.f32(trk::kCountTable, trk::CountIndex(b, c, k))));
+            setCell(GPRC_[i], b, k + 1, BoxText(SingleText(-p.f32(trk::kCountTable, trk::CountIndex(b, c, k)))));
         const FixedBet bet = DecodeFixedBet(p.i16(trk::kFixedBet, trk::BetIndex(b, c)));
         setCell(GPBet_[i], b, 1, std::to_string(bet.units));
         setCell(GPBet_[i], b, 2, std::to_string(bet.hands));

@@ -31,7 +31,7 @@ std::string NrsText(float value)
     return FormatSingle(value, "####0.000");
 }
 
-// Typed with the user's decimal sign or a point, as NrsText shows a figure.
+// Read as every box reads a number (base/boxnumber.h), so the figure NrsText shows reads back.
 float NrsInput(const std::string& text) { return IsBoxNumeric(text) ? static_cast<float>(BoxVal(text)) : 0.0f; }
 
 } // namespace kel

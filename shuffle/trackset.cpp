@@ -244,7 +244,7 @@ CellEdit EditTrackCell(const std::string& typed, bool wholeNumber)
         e.text = "0";
         return e;
     }
-    // Typed with the user's decimal sign or a point.
+    // Read as every box reads a number (base/boxnumber.h).
     if (!IsBoxNumeric(typed)) {
         e.text = "Non-numeric character";
         return e;
@@ -264,6 +264,6 @@ std::optional<int16_t> TrackCellToInt(const std::string& text) { return CInt(Box
 
 std::optional<int16_t> AdjustmentToInt(const std::string& text) { return CInt(BoxVal(text) * 100.0); }
 
-std::string AdjustmentText(int16_t stored) { return SingleText(static_cast<float>(stored) / 100.0f); }
+std::string AdjustmentText(int16_t stored) { return BoxText(SingleText(static_cast<float>(stored) / 100.0f)); }
 
 } // namespace kel

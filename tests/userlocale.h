@@ -10,17 +10,22 @@
 
 namespace kel::test {
 
-// The decimal sign and digit grouping of the locales the tests name, as the system gives them
-// (a decimal comma with a point for grouping, a decimal comma with a narrow no-break space).
+// The decimal sign, digit grouping and currency form of the locales the tests name, as the system
+// gives them (a decimal comma with a point for grouping, a decimal comma with a narrow no-break
+// space; the euro behind the amount after a no-break space).
 inline FormatLocale NumberLocale(std::string_view name)
 {
     FormatLocale f = FormatLocale::EnglishUS();
     if (name.substr(0, 2) == "de") {
         f.decimalPoint = ",";
         f.groupSeparator = ".";
+        f.currencyPositive = "{}\xC2\xA0\xE2\x82\xAC";
+        f.currencyNegative = "-{}\xC2\xA0\xE2\x82\xAC";
     } else if (name.substr(0, 2) == "fr") {
         f.decimalPoint = ",";
         f.groupSeparator = "\xE2\x80\xAF";
+        f.currencyPositive = "{}\xC2\xA0\xE2\x82\xAC";
+        f.currencyNegative = "({}\xC2\xA0\xE2\x82\xAC)";
     }
     return f;
 }

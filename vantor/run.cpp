@@ -157,7 +157,7 @@ VantorRunResult RunVantorSet(VantorRunSetup& run, VantorRunContext& ctx, const V
         }
         Call(hooks.doSaveCfa);
     }
-    // Typed with the user's decimal sign or a point.
+    // Read as every box reads a number (base/boxnumber.h).
     if (!IsBoxNumeric(run.roundsText)) {
         say("Number of rounds is not numeric.");
         return result;

@@ -31,6 +31,7 @@
 #include "sheet/worksheet.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 
 namespace kel {
 
@@ -406,7 +407,7 @@ bool DrawLayer::FormatObjects()
     auto* form = new QFormLayout(&dlg);
     QComboBox* line = ColourBox(&dlg, "lineColour", f.lineColour, false);
     form->addRow("Line colour:", line);
-    auto* width = new QSpinBox(&dlg);
+    auto* width = new BoxSpinBox(&dlg);
     width->setObjectName("lineWidth");
     width->setRange(1, 20);
     width->setValue(f.lineWidth);

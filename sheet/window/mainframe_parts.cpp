@@ -15,18 +15,19 @@
 #include <vector>
 
 #include "base/boxnumber.h"
-#include "base/vbnum.h"
 #include "sheet/formula.h"
+#include "ui/rangespinbox.h"
 
 namespace kel::sheetwin {
 
 double LeadingNumber(const QString& text)
 {
-    // Typed with the user's decimal sign or with a point.
-    const std::string t = BoxToPoint(text.trimmed().toStdString());
-    if (t.empty() || !(std::isdigit(static_cast<unsigned char>(t[0])) || t[0] == '.' || t[0] == '-' || t[0] == '+'))
-        return 0;
-    return Val(t);
+    // The longest beginning of the text that a box reads as a number.
+    const std::string t = text.trimmed().toStdString();
+    for (size_t n = t.size(); n > 0; --n)
+        if (const std::optional<double> v = BoxNumber(std::string_view(t).substr(0, n)))
+            return *v;
+    return 0;
 }
 
 // OK and Cancel under a dialog's form.
@@ -158,7 +159,7 @@ std::optional<int> AskSize(QWidget* owner, const QString& title, const QString& 
     d.setObjectName("dlgLineSize");
     d.setWindowTitle(title);
     auto* form = new QFormLayout(&d);
-    auto* size = new QSpinBox(&d);
+    auto* size = new BoxSpinBox(&d);
     size->setObjectName("txtSize");
     size->setRange(0, most);
     size->setValue(now);

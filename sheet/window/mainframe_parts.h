@@ -26,8 +26,8 @@ inline constexpr const char* kDrawTools[] = {"Line", "Rectangle", "Oval", "Arc",
 // The hooks the spreadsheet window was given.
 const MainFrame::Hooks& FrameHooks();
 
-// The number at the start of a text typed into a box ("150%" gives 150, "abc" 0), its decimals
-// after the user's decimal sign or a point ("10,5" is 10.5 under a decimal-comma locale).
+// The number at the start of a text typed into a box ("150%" gives 150, "abc" 0), read as every
+// box reads a number ("10,5" is 10.5 and "1.000" a thousand under a decimal-comma locale).
 double LeadingNumber(const QString& text);
 
 // OK and Cancel under a dialog's form.

@@ -21,6 +21,7 @@
 #include "state/programstate.h"
 #include "stats/window/windowstate.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 
 namespace kel {
@@ -101,7 +102,7 @@ frmParm::frmParm(Source source, std::function<void()> frmtabhn, QWidget* parent)
     auto* row = new QHBoxLayout(pnlh);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(new QLabel(QStringLiteral("Seat:"), pnlh));
-    sp15 = new QSpinBox(pnlh);
+    sp15 = new BoxSpinBox(pnlh);
     sp15->setObjectName(QStringLiteral("sp_15"));
     sp15->setRange(1, 1);
     row->addWidget(sp15);

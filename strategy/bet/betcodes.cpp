@@ -28,7 +28,7 @@ bool WholePart(std::string_view text, double& value)
 
 bool CellNumber(std::string_view text, double& value)
 {
-    // Typed with the user's decimal sign or a point.
+    // Read as every box reads a number (base/boxnumber.h).
     if (!IsBoxNumeric(text))
         return false;
     value = BoxVal(text);

@@ -14,6 +14,7 @@
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -105,7 +106,7 @@ MultiWindow::MultiWindow(ProgramState& st, bet::MultiKind kind, int seat, bet::M
             SSPanel1_->setStyleSheet(QStringLiteral("background:white;color:black;"));
             stack->addWidget(SSPanel1_);
         } else {
-            sp99_[i] = new QSpinBox(cell);
+            sp99_[i] = new BoxSpinBox(cell);
             sp99_[i]->setObjectName(Name("sp99", k));
             sp99_[i]->setRange(2, 500);
             stack->addWidget(sp99_[i]);
@@ -116,8 +117,10 @@ MultiWindow::MultiWindow(ProgramState& st, bet::MultiKind kind, int seat, bet::M
             Bnk_[i] = new QLineEdit(cell);
             Bnk_[i]->setObjectName(Name("Bnk", k));
             Bnk_[i]->setAlignment(Qt::AlignCenter);
-            // Digits only, as typed keys; Backspace still works.
-            Bnk_[i]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), Bnk_[i]));
+            // Digits, and the signs a number has between them (a decimal is refused when the
+            // strategy is saved, never read with its sign dropped); Backspace still works.
+            Bnk_[i]->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9., \u00A0\u202F]*")), Bnk_[i]));
             stack->addWidget(Bnk_[i]);
             connect(Bnk_[i], &QLineEdit::textEdited, this, [this, i](const QString& t) { form_->rows[i].bankroll = t.toStdString(); });
         }

@@ -33,6 +33,7 @@
 #include "strategy/play/helptopics.h"
 #include "strategy/play/strategytree.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -195,7 +196,7 @@ void FRMSIMBET::BuildCommandBar()
 
 QSpinBox* FRMSIMBET::Spinner(int index, QWidget* parent)
 {
-    auto* s = new QSpinBox(parent);
+    auto* s = new BoxSpinBox(parent);
     s->setObjectName(QStringLiteral("sp(%1)").arg(index));
     s->setKeyboardTracking(false);
     s->setMinimumWidth(70);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <vector>
 
+#include "base/boxnumber.h"
 #include "base/datafolder.h"
 #include "base/fieldtable.h"
 #include "base/recordfile.h"
@@ -20,26 +22,24 @@ constexpr const char* kIncludedComponent =
     "You cannot modify one of the included strategies as they are included primarily as examples. Click OK to "
     "display it.";
 
-// A bankroll entry: digits only, empty as 0; -1 when it does not fit below the end marker.
-long long BankrollValue(const std::string& text)
-{
-    long long v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return -1;
-        v = v * 10 + (c - '0');
-        if (v >= kEndBankroll)
-            return -1;
-    }
-    return v;
-}
-
 std::string Trim(const std::string& s)
 {
     const size_t a = s.find_first_not_of(' ');
     if (a == std::string::npos)
         return {};
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// A bankroll entry: a whole number, empty as 0; -1 when it is no whole number from 0 to below the
+// end marker (a decimal is refused, never read without its decimal sign).
+long long BankrollValue(const std::string& text)
+{
+    if (Trim(text).empty())
+        return 0;
+    const std::optional<double> v = BoxNumber(text);
+    if (!v || *v != std::trunc(*v) || *v < 0 || *v >= kEndBankroll)
+        return -1;
+    return static_cast<long long>(*v);
 }
 
 } // namespace

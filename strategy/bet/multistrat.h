@@ -36,7 +36,7 @@ struct MultiRow {
     int16_t hands = 0;      // SSHands(k), betting only
     bool enabled = false;   // sp99(k) and Bnk(k) enabled: rows 1..5 are in use while this is set
     int startCard = 53;     // sp99(k), 2..500
-    std::string bankroll;   // Bnk(k), digits only
+    std::string bankroll;   // Bnk(k), a whole number
 };
 
 // The design values of the switch column.

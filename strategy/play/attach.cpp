@@ -86,7 +86,6 @@ IndexRangeCheck CheckIndexRange(std::string_view toText, std::string_view fromTe
     r.lower = lower;
     r.toText = std::string(toText);
     r.fromText = std::string(fromText);
-    // The bounds are typed with the user's decimal sign or a point.
     if (!IsBoxNumeric(toText)) {
         r.refusedBox = 0;
         r.message = kRangeNotNumeric;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "base/boxnumber.h"
-#include "base/cnum.h"
 #include "strategy/play/indextables.h"
 
 namespace kel::play {
@@ -20,15 +19,12 @@ std::string Trim(const std::string& s)
     return s.substr(a, s.find_last_not_of(" \t") - a + 1);
 }
 
-// A numeric text as a number, with the user's decimal sign or a point; false when it is not one.
+// A typed text as a number (base/boxnumber.h); false when it is not one.
 bool Number(const std::string& text, double& out)
 {
-    const std::string t = BoxToPoint(Trim(text));
-    if (t.empty())
-        return false;
-    char* end = nullptr;
-    out = CStrtod(t.c_str(), &end);
-    return end == t.c_str() + t.size() && std::isfinite(out);
+    const std::optional<double> v = BoxNumber(text);
+    out = v.value_or(0);
+    return v && std::isfinite(*v);
 }
 
 // A card text as a card value 0..10: above 10 is a ten, not a number (or below 1) no card.

@@ -231,9 +231,11 @@ void frmCInf::cellChanged(QTableWidgetItem* item, bool methodA)
     const std::string text = item->text().toStdString();
     const std::string refusal =
         methodA ? form_->EditA(u, item->column() - 1, text) : form_->EditB(u, item->column() - 1, text);
+    // The grids show what is kept before any message: a refused edit its old value, not the text
+    // the message refuses.
+    render();
     if (!refusal.empty())
         ShowMessage(refusal, this);
-    render(); // a refused edit shows the old value again
 }
 
 void frmCInf::cmdSave_Click()

@@ -12,6 +12,7 @@
 #include "state/programstate.h"
 #include "strategy/play/helptopics.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -48,7 +49,7 @@ frmCompDep::frmCompDep(ProgramState& st, int kind, bool edit, QWidget* parent) :
     auto* label = new QLabel(QStringLiteral("Number of CD Indexes:"), this);
     label->setObjectName(QStringLiteral("Label1"));
     row->addWidget(label);
-    sp_ = new QSpinBox(this);
+    sp_ = new BoxSpinBox(this);
     sp_->setObjectName(QStringLiteral("sp1"));
     sp_->setRange(0, play::kMaxCompDepRows);
     row->addWidget(sp_);

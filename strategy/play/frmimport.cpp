@@ -9,6 +9,7 @@
 
 #include "state/programstate.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 
 namespace kel {
@@ -118,7 +119,7 @@ frmImport::frmImport(ProgramState& st, QWidget* parent) : QDialog(parent), st_(s
     auto* label2 = new QLabel(QStringLiteral("Strategy:"), this);
     label2->setObjectName(QStringLiteral("Label1(1)"));
     l->addWidget(label2, 2, 0);
-    sp_ = new QSpinBox(this);
+    sp_ = new BoxSpinBox(this);
     sp_->setObjectName(QStringLiteral("sp(0)"));
     sp_->setRange(1, 10);
     sp_->setValue(1);

@@ -1,12 +1,10 @@
 #include "strategy/play/indextables.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 #include "base/boxnumber.h"
-#include "base/cnum.h"
 #include "records/strategyfile.h"
 
 namespace kel::play {
@@ -71,16 +69,8 @@ int KindOfTab(int tab)
 
 int CommittedValue(const std::string& text, int16_t offset)
 {
-    // Typed with the user's decimal sign or a point.
-    const std::string t = BoxToPoint(Trim(text));
-    double d = 0;
-    if (!t.empty()) {
-        char* end = nullptr;
-        errno = 0;
-        d = CStrtod(t.c_str(), &end);
-        if (end != t.c_str() + t.size() || std::isnan(d))
-            d = 0;
-    }
+    // What is no number counts 0.
+    double d = BoxNumber(text).value_or(0);
     d = std::clamp(d, -1e9, 1e9);
     const int v = static_cast<int>(std::nearbyint(d)); // the default rounding: halves to even
     // The special codes are values of their own only for a value action: under a reversed-index

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "base/boxnumber.h"
-#include "base/cnum.h"
 
 namespace kel::play {
 
@@ -14,16 +13,10 @@ namespace {
 // The value a typed text stands for; false when it is not a number.
 bool Value(const std::string& text, int& out)
 {
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
+    const std::optional<double> d = BoxNumber(text);
+    if (!d)
         return false;
-    // Typed with the user's decimal sign or a point.
-    const std::string t = BoxToPoint(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-    char* end = nullptr;
-    const double d = CStrtod(t.c_str(), &end);
-    if (end != t.c_str() + t.size() || std::isnan(d))
-        return false;
-    out = static_cast<int>(std::nearbyint(std::clamp(d, -50.0, 50.0)));
+    out = static_cast<int>(std::nearbyint(std::clamp(*d, -50.0, 50.0)));
     return true;
 }
 

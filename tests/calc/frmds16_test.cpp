@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include "base/boxnumber.h"
+#include "base/cnum.h"
 #include "base/format.h"
 #include "calc/frmds16.h"
 #include "calc/runcalc.h"
@@ -30,6 +31,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/layoutcheck.h"
+#include "tests/typednumbers.h"
 #include "tests/userlocale.h"
 #include "tests/windowfixture.h"
 #include "ui/messages.h"
@@ -246,6 +248,48 @@ TEST_F(CalcWindow, EveryLocaleReadsItsOwnAnswersBackAsInputs)
     ASSERT_EQ(figures.size(), 3u);
     EXPECT_EQ(figures[1], figures[0]);
     EXPECT_EQ(figures[2], figures[0]);
+}
+
+// A row reads what the user types in the user's form of numbers (digit groups, either decimal sign
+// where it cannot be a group, the currency form, any space where the locale groups with one): the
+// answer is the one the same number typed plainly gives. A text that is no number in the locale is
+// refused by its row's name, and nothing is answered.
+TEST_F(CalcWindow, ARowTypedInTheUsersFormOfNumbersIsReadAsWritten)
+{
+    for (const test::TypedNumber& t : test::TypedNumbers()) {
+        SCOPED_TRACE(std::string(t.locale) + " \"" + t.typed.toStdString() + "\"");
+        test::UserLocale under(t.locale);
+        frmDS16::Fields() = CalcWindowFields{};
+        auto w = Open();
+        w->ToolClick("Risk");
+        auto answerFor = [&](const QString& hands) {
+            w->Text1[5]->clear();
+            w->Text1[4]->selectAll();
+            test::TypeKeys(w->Text1[4], hands);
+            dialogs.messages.clear();
+            w->cmdinit_Click();
+            return Text(*w, 5);
+        };
+        const std::string got = answerFor(t.typed);
+        if (!t.value) {
+            EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Non-numeric character in Hands"});
+            EXPECT_EQ(got, "");
+            continue;
+        }
+        EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+        EXPECT_NE(got, "");
+        EXPECT_EQ(got, answerFor(QString::fromStdString(BoxText(CFormat("%.15g", *t.value)))));
+    }
+    // The answers differ by the number of hands, so a number read wrongly would show.
+    test::UserLocale under("de_DE.UTF-8");
+    auto w = Open();
+    w->ToolClick("Risk");
+    w->Text1[4]->setText(QStringLiteral("10"));
+    w->cmdinit_Click();
+    const std::string ten = Text(*w, 5);
+    w->Text1[4]->setText(QStringLiteral("10.000"));
+    w->cmdinit_Click();
+    EXPECT_NE(Text(*w, 5), ten);
 }
 
 TEST_F(CalcWindow, KeysEnterAndCtrlB)

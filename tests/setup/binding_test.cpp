@@ -6,11 +6,13 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <random>
 #include <unistd.h>
 
 #include "base/boxnumber.h"
 #include "base/cnum.h"
 #include "base/recordfile.h"
+#include "setup/setupconv.h"
 #include "fixture.h"
 #include "tests/userlocale.h"
 
@@ -998,6 +1000,53 @@ TEST(Binding, EveryNumberBoxStoresTheSameBytesUnderEveryLocale)
                 for (const std::string& said : env.messages)
                     EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const std::string& n) { return said.find(n) != std::string::npos; }))
                         << said;
+            }
+        }
+    }
+    EXPECT_GT(checked, 400u);
+}
+
+// Every number box of the set-up pages reads back its own shown text: a number saved, shown by the
+// pages filled again and typed over with the very text shown, saves the same bytes, under the C
+// library's locale and the user's settings of en_US, de_DE and fr_FR. The numbers are generated:
+// thousands (which a digit group could misread) and decimals of one place.
+TEST(Binding, EveryNumberBoxReadsBackItsOwnShownText)
+{
+    std::mt19937 random(137);
+    auto whole = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    size_t checked = 0;
+    for (const char* locale : {"C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        kel::test::UserLocale under(locale);
+        Env env("shown");
+        MakeConfig({.seed = 15, .cdRows = 2}, env.P, env.S);
+        env.form.ConfigOpen = -1;
+        const SimParamRecord p0 = env.P;
+        const SimSetupRecord s0 = env.S;
+        SetupModel& m = env.form.model();
+        auto save = [&] {
+            std::filesystem::remove(env.file(".zra"));
+            std::filesystem::remove(env.file(".cfa"));
+            env.form.SaveConfig();
+            return SavedBytes(env);
+        };
+        for (const NumberBox& box : NumberBoxes(m)) {
+            for (const double number : {static_cast<double>(whole(1000, 99999)), whole(0, 9999) / 10.0, -whole(1, 99) / 10.0}) {
+                if (box.list && number != std::trunc(number))
+                    continue; // a comma there parts two cards
+                env.P = p0;
+                env.S = s0;
+                env.form.getcfg();
+                box.type(m, BoxText(NumberText(number)));
+                const std::string first = save();
+                env.form.getcfg();
+                const std::string shown = box.row < 0 ? m.text(box.name, box.index) : m.cell(box.name, box.row, box.col);
+                if (box.row < 0)
+                    m.typeText(box.name, box.index, shown);
+                else
+                    m.typeCell(box.name, box.row, box.col, shown);
+                EXPECT_EQ(save(), first) << box.what() << " saved " << number << ", showed \"" << shown << "\"";
+                ++checked;
             }
         }
     }

@@ -260,6 +260,27 @@ TEST_F(CustomWindows, BigPlayerWindowRoundsCountsAndRoundTripsItsFile)
     EXPECT_EQ(st.SimParam.BigPlayerCol4(2), -2);
 }
 
+// The big-player Deck Range of a whole number of decks ends in the decimal point under a locale
+// writing one ("6.02-8."), and in no separator under a decimal comma, where a comma after it would
+// read as the end of a list ("6,02-8", not "6,02-8,").
+TEST_F(CustomWindows, BigPlayerDeckRangeEndsInNoDecimalComma)
+{
+    for (const char* locale : test::kNumberLocales) {
+        SCOPED_TRACE(locale);
+        test::UserLocale under(locale);
+        const bool comma = CurrentFormatLocale().decimalPoint == ",";
+        State().SimParam = SimParamRecord();
+        frmCustBP w(State(), nullptr);
+        w.show();
+        QTableWidget* g = w.grid();
+        EXPECT_EQ(Cell(g, 1, 1), comma ? "6,02-8" : "6.02-8.");
+        EXPECT_EQ(Cell(g, 6, 1), comma ? "0-2" : "0-2.");
+        Type(g, 5, 0, comma ? "2,5" : "2.5");
+        EXPECT_EQ(Cell(g, 4, 1), comma ? "2,52-4" : "2.52-4.");
+        EXPECT_EQ(Cell(g, 5, 1), comma ? "2,02-2,5" : "2.02-2.5");
+    }
+}
+
 TEST_F(CustomWindows, BetSideCountShowsStoresAndRefusesLetters)
 {
     ProgramState& st = State();
@@ -329,7 +350,8 @@ TEST_F(CustomWindows, DecimalsShowInTheUsersLocaleAndAreTakenWithAPointToo)
             w.show();
             Type(w.grid(), 5, 0, typed);
             Type(w.grid(), 5, 3, QStringLiteral("5.5"));
-            EXPECT_EQ(Cell(w.grid(), 4, 1), local("2.77-3."));
+            // A whole number of decks keeps a decimal point, but no decimal comma after it.
+            EXPECT_EQ(Cell(w.grid(), 4, 1), sign == "." ? local("2.77-3.") : local("2.77-3"));
             Click(w, "cmdOptOK");
             EXPECT_FALSE(w.isVisible()) << dialogs.last();
             EXPECT_EQ(st.SimParam.CustomTCDecks(7 * 4 + 1), 2.75f) << typed.toStdString();

@@ -497,7 +497,8 @@ TEST(PageOptions, SmallHandlers)
     EXPECT_TRUE(p.m.visible("SSPanel2", 4));
 
     struct Key { int code; bool kept; };
-    for (Key k : {Key{'7', true}, {8, true}, {'x', false}, {'.', false}, {'-', false}}) {
+    // A decimal sign passes, so that a decimal is rounded when stored, never read without its sign.
+    for (Key k : {Key{'7', true}, {8, true}, {'x', false}, {'.', true}, {'-', false}}) {
         EXPECT_EQ(HeatKeyAccepted(k.code), k.kept) << k.code;
         EXPECT_EQ(SessionKeyAccepted(k.code), k.kept) << k.code;
     }

@@ -30,8 +30,10 @@
 #include "setup/indexgrids.h"
 #include "setup/pagelogic.h"
 #include "setup/pagewidgets.h"
+#include "setup/setupconv.h"
 #include "setup/setuppages.h"
 #include "tests/layoutcheck.h"
+#include "tests/typednumbers.h"
 #include "tests/userlocale.h"
 #include "tests/windowfixture.h"
 
@@ -282,19 +284,20 @@ TEST(SetupView, TypedInputGoesThroughTheChecks)
     View v("view-typed");
     v.pages->show();
 
-    // Digit-only boxes: other characters never arrive.
+    // Whole-number boxes: characters other than digits and a decimal sign never arrive (the
+    // decimal sign does, so that a decimal is never read as its digits alone).
     auto* bankroll = v.find<QLineEdit>("SessText(0)");
     bankroll->setFocus();
     bankroll->end(false);
     QTest::keyClicks(bankroll, "2a-.5");
-    EXPECT_EQ(bankroll->text(), "100025");
-    EXPECT_EQ(v.m.text("SessText", 0), "100025");
+    EXPECT_EQ(bankroll->text(), "10002.5");
+    EXPECT_EQ(v.m.text("SessText", 0), "10002.5");
     auto* heat = v.find<QLineEdit>("HeatText(0)");
     heat->end(false);
     QTest::keyClicks(heat, "7");
     QTest::keyClick(heat, Qt::Key_Backspace);
     QTest::keyClicks(heat, "x.");
-    EXPECT_EQ(v.m.text("HeatText", 0), "90");
+    EXPECT_EQ(v.m.text("HeatText", 0), "90.");
 
     // The team-play percentages: rewritten, or refused with the cell kept.
     auto* g10 = v.find<QTableWidget>("G10");
@@ -364,6 +367,89 @@ TEST(SetupView, DecimalsTypedInTheUsersLocaleAreSavedAndShownAgain)
         v.env.form.SaveConfig();
         EXPECT_EQ(v.env.messages, std::vector<std::string>{"Number of hands is not numeric"});
         EXPECT_FALSE(std::filesystem::exists(v.env.file(".zra")));
+    }
+}
+
+// Rounds (Millions) reads what the user types in the user's form of numbers: digit groups ("1.000"
+// is a thousand under a decimal comma), either decimal sign where it cannot be a group, the currency
+// form, and any space where the locale groups with one. A text that is no number in the locale is
+// refused by the box's message, and nothing is saved.
+TEST(SetupView, RoundsTypedInTheUsersFormOfNumbersAreSavedAsWritten)
+{
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        kel::test::UserLocale under(locale);
+        View v(std::string("view-typed-") + locale);
+        v.pages->show();
+        auto* rounds = v.find<QLineEdit>("Text2");
+        for (const kel::test::TypedNumber& t : kel::test::TypedNumbers()) {
+            if (std::string(t.locale) != locale)
+                continue;
+            SCOPED_TRACE(std::string(locale) + " \"" + t.typed.toStdString() + "\"");
+            rounds->selectAll();
+            kel::test::TypeKeys(rounds, t.typed);
+            ASSERT_EQ(rounds->text(), t.typed);
+            std::filesystem::remove(v.env.file(".zra"));
+            v.env.messages.clear();
+            v.env.form.SaveConfig();
+            if (!t.value) {
+                EXPECT_EQ(v.env.messages, std::vector<std::string>{"Number of hands is not numeric"});
+                EXPECT_FALSE(std::filesystem::exists(v.env.file(".zra")));
+                continue;
+            }
+            EXPECT_TRUE(v.env.messages.empty()) << v.env.messages.front();
+            SimParamRecord onDisk;
+            ASSERT_TRUE(ReadRecord(v.env.file(".zra"), 1, onDisk));
+            EXPECT_EQ(onDisk.currency(2850), *t.value * 1e6);
+            EXPECT_EQ(rounds->text().toStdString(), RoundsText(*t.value * 1e6));
+        }
+    }
+}
+
+// A text that is no number typed into Ratio stores 1.0 and shows it, in every locale, whatever
+// ratio was stored (one that shows as "1.0" too among them).
+TEST(SetupView, ARatioThatIsNoNumberStoresOne)
+{
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"})
+        for (const float stored : {1.02f, 0.96f, 2.5f}) {
+            SCOPED_TRACE(std::string(locale) + " over " + std::to_string(stored));
+            kel::test::UserLocale under(locale);
+            View v("view-ratio", [stored](SimParamRecord& p) { p.setF32(4451, stored); });
+            v.pages->show();
+            auto* ratio = v.find<QLineEdit>("Text5");
+            ratio->selectAll();
+            kel::test::TypeKeys(ratio, QStringLiteral("abc"));
+            v.env.messages.clear();
+            v.env.form.SaveConfig();
+            EXPECT_TRUE(v.env.messages.empty()) << v.env.messages.front();
+            SimParamRecord onDisk;
+            ASSERT_TRUE(ReadRecord(v.env.file(".zra"), 1, onDisk));
+            EXPECT_EQ(onDisk.f32(4451), 1.0f);
+            EXPECT_EQ(ratio->text().toStdString(), BoxText("1.0"));
+        }
+}
+
+// A whole-number box whose keys are digits takes the decimal sign too, so a decimal typed is
+// rounded as the box stores it, never read as the digits without their sign ("7,5" is not 75).
+TEST(SetupView, AHeatPeriodTypedWithADecimalIsRoundedNotReadWithoutItsSign)
+{
+    for (const auto& [locale, typed] : {std::pair{"en_US.UTF-8", "7.5"}, {"de_DE.UTF-8", "7,5"}, {"fr_FR.UTF-8", "7,5"},
+                                        {"de_DE.UTF-8", "6.5"}, {"de_DE.UTF-8", "1.000"}}) {
+        SCOPED_TRACE(std::string(locale) + " \"" + typed + "\"");
+        kel::test::UserLocale under(locale);
+        View v("view-heat");
+        v.pages->show();
+        auto* hands = v.find<QLineEdit>("HeatText(1)");
+        hands->selectAll();
+        kel::test::TypeKeys(hands, QString::fromUtf8(typed));
+        ASSERT_EQ(hands->text().toStdString(), typed);
+        v.env.messages.clear();
+        v.env.form.SaveConfig();
+        EXPECT_TRUE(v.env.messages.empty()) << v.env.messages.front();
+        SimParamRecord onDisk;
+        ASSERT_TRUE(ReadRecord(v.env.file(".zra"), 1, onDisk));
+        const int32_t want = std::string(typed) == "1.000" ? 1000 : std::string(typed) == "6.5" ? 6 : 8;
+        EXPECT_EQ(onDisk.i32(8039), want); // halves to even
+        EXPECT_EQ(hands->text().toStdString(), std::to_string(want));
     }
 }
 

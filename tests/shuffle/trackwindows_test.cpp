@@ -23,6 +23,7 @@
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
 #include "tests/processlocale.h"
+#include "tests/userlocale.h"
 #include "tests/layoutcheck.h"
 #include "tests/windowfixture.h"
 
@@ -230,6 +231,48 @@ TEST_F(TrackingWindows, DecimalsTypedWithEitherSignAreTakenAndFilesTravelBetween
         EXPECT_EQ(st.SimParam.f32(trk::kCountTable, trk::CountIndex(1, 0, 0)), -3.25f);
     }
     SetCurrentFormatLocale(FormatLocale::EnglishUS());
+}
+
+// The count table and the adjustments show their decimals with the user's decimal sign (the
+// default Mult is "-1,5" under a decimal comma), and each shown text reads back as the value it
+// shows: closed as opened, the window stores every value as it was, whatever its digits.
+TEST_F(TrackingWindows, DecimalsShowWithTheUsersSignAndReadBackAsShown)
+{
+    ProgramState& st = State();
+    for (const char* locale : test::kNumberLocales) {
+        SCOPED_TRACE(locale);
+        test::UserLocale under(locale);
+        const std::string sign = CurrentFormatLocale().decimalPoint;
+        st.SimParam = SimParamRecord{};
+        {
+            frmSTSet w(st);
+            EXPECT_EQ(Cell(w, "GPRC(1)", 0, 1), "-1" + sign + "5");
+            EXPECT_EQ(Cell(w, "GPRC(0)", 0, 1), "1");
+            w.accept();
+        }
+        EXPECT_EQ(st.SimParam.f32(trk::kCountTable, trk::CountIndex(0, 1, 0)), 1.5f); // stored negated
+
+        // Generated values, the ones a point would misread as thousands among them.
+        const float counts[] = {1.125f, -2.5f, 1234.5f, 0.001f, -3.375f, 1000.25f};
+        const int16_t adjustments[] = {125, -5, 32767, -32768};
+        for (size_t b = 0; b < 6; ++b)
+            st.SimParam.setF32(trk::kCountTable, trk::CountIndex(static_cast<int>(b), 0, 1), -counts[b]);
+        st.SimParam.setI16(trk::kRows, 0, 6);
+        st.SimParam.setI16(trk::kPlayZone, trk::PlayZoneIndex(0, 4), adjustments[0]);
+        st.SimParam.setI16(trk::kPlayZoneError, trk::PlayZoneIndex(0, 4), adjustments[1]);
+        st.SimParam.setI16(trk::kPlayZone, trk::PlayZoneIndex(1, 4), adjustments[2]);
+        st.SimParam.setI16(trk::kPlayZoneError, trk::PlayZoneIndex(1, 4), adjustments[3]);
+        const SimParamRecord before = st.SimParam;
+        {
+            frmSTSet w(st);
+            EXPECT_EQ(Cell(w, "GPRC(0)", 0, 2), "1" + sign + "125");
+            EXPECT_EQ(Cell(w, "GPZ(0)", 4, 1), "1" + sign + "25");
+            w.accept();
+        }
+        for (size_t b = 0; b < 6; ++b)
+            EXPECT_EQ(st.SimParam.f32(trk::kCountTable, trk::CountIndex(static_cast<int>(b), 0, 1)), -counts[b]) << b;
+        EXPECT_TRUE(st.SimParam == before);
+    }
 }
 
 TEST_F(TrackingWindows, SavedTablesGetTheFiltersExtension)

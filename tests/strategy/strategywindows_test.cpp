@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <tuple>
 
 #include "../engine/config_fixture.h"
@@ -21,6 +23,7 @@
 #include "engine/zrg.h"
 #include "records/strategyfile.h"
 #include "print/window/ppv.h"
+#include "platform/dialogs.h"
 #include "state/programstate.h"
 #include "strategy/bet/frmmult.h"
 #include "strategy/play/frmcinf.h"
@@ -304,6 +307,52 @@ TEST_F(StrategyTableWindows, InferenceValuesTakeEitherDecimalSignUnderEveryLocal
         EXPECT_EQ(st.Inference.InferenceTableA(2, 0), -2);
     }
     SetCurrentFormatLocale(FormatLocale::EnglishUS());
+}
+
+// A value refused as it is typed into a cell's editor is gone from the cell when its message shows
+// (the modal message window takes the focus from the editor), and the cell shows its value.
+TEST_F(StrategyTableWindows, ARefusedInferenceCellShowsItsValueWhenItsMessageShows)
+{
+    struct ModalMessages : test::FakeDialogs {
+        std::function<QString()> cell;
+        std::vector<QString> shownWith;
+        void message(QWidget* owner, const QString& text) override
+        {
+            FakeDialogs::message(owner, text);
+            shownWith.push_back(cell());
+            QDialog window(owner);
+            QTimer::singleShot(0, &window, &QDialog::accept);
+            window.exec();
+        }
+    } modal;
+    SetDialogService(&modal);
+    ProgramState& st = State();
+    st.Inference.setInferenceMethod(play::kMethodA);
+    st.Inference.setInferenceTableA(3, 0, 7);
+    frmCInf w(st);
+    w.resize(700, 700);
+    w.show();
+    QApplication::processEvents();
+    QTableWidget* grid = w.gridA();
+    modal.cell = [grid] { return grid->item(4, 1)->text(); };
+    for (const char* typed : {"abc", "1.2.3"}) {
+        SCOPED_TRACE(typed);
+        modal.messages.clear();
+        modal.shownWith.clear();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(4, 1)).center());
+        auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(4, 1)));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(modal.messages, std::vector<std::string>{play::kNotNumeric});
+        EXPECT_EQ(modal.shownWith, std::vector<QString>{QStringLiteral("7")});
+        EXPECT_EQ(grid->item(4, 1)->text(), QStringLiteral("7"));
+    }
+    SetDialogService(&dialogs);
+    Find<QPushButton>(w, QStringLiteral("cmdSave(1)"))->click();
+    EXPECT_EQ(st.Inference.InferenceTableA(3, 0), 7);
 }
 
 // The "Three" headings of method A: black as loaded, green after a method click where the method

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "fixture.h"
@@ -249,7 +250,7 @@ TEST(VantorViewer, StripD)
     EXPECT_FLOAT_EQ(VantorStripD(t).value_or(-1), 3.0f);
     t = "abc";
     EXPECT_FALSE(VantorStripD(t));
-    EXPECT_EQ(VantorTextNumber("$1,000,000.00").value_or(0), 1000000);
+    EXPECT_EQ(BoxNumber("$1,000,000.00").value_or(0), 1000000);
 }
 
 TEST(VantorViewer, OneDeckRoundsTakeTheSecondSetOfCells)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/boxnumber.h"
 #include "base/format.h"
 #include "base/vbnum.h"
 #include "base/status.h"
@@ -18,27 +19,6 @@ constexpr uint32_t kGreen = colour::Green;
 constexpr std::array<int, 4> kBlockRows{1, 4, 10, 16};
 
 size_t At(int i) { return static_cast<size_t>(i); }
-
-// A shown number read back: the locale's grouping dropped, its decimal point made ".".
-std::optional<double> ShownNumber(const std::string& text)
-{
-    const FormatLocale& loc = CurrentFormatLocale();
-    std::string t;
-    for (size_t i = 0; i < text.size();) {
-        if (!loc.groupSeparator.empty() && text.compare(i, loc.groupSeparator.size(), loc.groupSeparator) == 0 &&
-            loc.groupSeparator != loc.decimalPoint) {
-            i += loc.groupSeparator.size();
-        } else if (text.compare(i, loc.decimalPoint.size(), loc.decimalPoint) == 0) {
-            t += '.';
-            i += loc.decimalPoint.size();
-        } else {
-            t += text[i++];
-        }
-    }
-    if (!IsNumeric(t))
-        return std::nullopt;
-    return Val(t);
-}
 
 void PaintData(TableModel& gs)
 {
@@ -289,7 +269,7 @@ VantorSummaryOutcome BuildVantorSummary(const VantorResultsFile& file, const Van
     auto write = [&](int row, int col, double value, const char* pattern) {
         gs.setText(row, col, Format(value, pattern));
     };
-    auto shown = [&](int row, int col) { return ShownNumber(gs.text(row, col)); };
+    auto shown = [&](int row, int col) { return BoxNumber(gs.text(row, col)); };
 
     for (int rule = 0; rule <= 7; ++rule) {
         if (header.rules[At(rule)] == -1)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "base/boxnumber.h"
 #include "base/text1252.h"
 #include "base/vbnum.h"
 
@@ -44,7 +45,7 @@ float VantorChartValue(std::string text)
         text.erase(0, 1);
     if (text.empty())
         return 0;
-    const std::optional<double> v = VantorTextNumber(text);
+    const std::optional<double> v = BoxNumber(text);
     return v ? static_cast<float>(*v) : 0.0f;
 }
 

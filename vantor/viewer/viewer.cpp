@@ -49,22 +49,17 @@ std::string Trim(const std::string& s)
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
-void EraseAll(std::string& s, const std::string& part)
-{
-    if (part.empty())
-        return;
-    for (size_t at = s.find(part); at != std::string::npos; at = s.find(part))
-        s.erase(at, part.size());
-}
-
-// A whole number of a text with "0" put in front, as the custom-bet grid is read back: an empty
-// cell reads 0, a text that is not a plain number reads nothing.
+// A whole number of a cell as the custom-bet grid is read back, rounded: an empty cell reads 0,
+// and a text that is no number, or a number with a sign in front, reads nothing.
 std::optional<int32_t> ZeroPrefixedNumber(const std::string& text)
 {
-    const std::string t = "0" + text;
-    if (!IsBoxNumeric(t))
+    const std::string t = Trim(text);
+    if (t.empty())
+        return 0;
+    const std::optional<double> v = t[0] == '-' || t[0] == '+' ? std::nullopt : BoxNumber(t);
+    if (!v)
         return std::nullopt;
-    return CLng(BoxVal(t));
+    return CLng(*v);
 }
 
 // A percentage rounded to the one decimal the readout shows. The rounding is done on a text with a
@@ -93,7 +88,7 @@ std::optional<std::string> VantorKellyText(int v)
 
 std::string VantorKellyStoredText(float kelly)
 {
-    return kelly == 1.0f ? std::string("1.0") : SingleText(kelly);
+    return kelly == 1.0f ? std::string("1.0") : BoxText(SingleText(kelly));
 }
 
 std::string VantorBankrollText(double amount)
@@ -122,50 +117,18 @@ std::string SimplifyLevelRefusal(const std::string& typed)
     return "The Simplify Table takes numbers between -3.4E+38 and 3.4E+38; " + Trim(typed) + " was not taken.";
 }
 
-std::optional<double> VantorTextNumber(const std::string& text)
-{
-    const FormatLocale& loc = CurrentFormatLocale();
-    std::string t = Trim(text);
-    // The currency form: the template's text around the amount goes, then the grouping.
-    auto strip = [&t](const std::string& form, bool negative) {
-        const size_t at = form.find("{}");
-        if (at == std::string::npos)
-            return false;
-        const std::string before = form.substr(0, at), after = form.substr(at + 2);
-        if ((before.empty() && after.empty()) || t.size() < before.size() + after.size() ||
-            t.compare(0, before.size(), before) != 0 ||
-            t.compare(t.size() - after.size(), after.size(), after) != 0)
-            return false;
-        t = (negative ? "-" : "") + t.substr(before.size(), t.size() - before.size() - after.size());
-        return true;
-    };
-    if (!strip(loc.currencyNegative, true))
-        strip(loc.currencyPositive, false);
-    // Where the group separator is a point, a text with one point and without the locale's decimal
-    // sign is taken with the point as its decimal sign (".25" is a quarter, "1.5" one and a half);
-    // grouping goes otherwise ("1.234.567", "2.500,00").
-    const size_t point = t.find('.');
-    const bool pointIsDecimal = loc.decimalPoint != "." && loc.groupSeparator == "." && point != std::string::npos &&
-                                t.find('.', point + 1) == std::string::npos &&
-                                t.find(loc.decimalPoint) == std::string::npos;
-    if (loc.groupSeparator != loc.decimalPoint && !pointIsDecimal)
-        EraseAll(t, loc.groupSeparator);
-    if (loc.decimalPoint != ".") {
-        const size_t at = t.find(loc.decimalPoint);
-        if (at != std::string::npos)
-            t.replace(at, loc.decimalPoint.size(), ".");
-    }
-    if (!IsNumeric(t))
-        return std::nullopt;
-    return Val(t);
-}
-
 std::optional<float> VantorStripD(std::string& text)
 {
-    for (char& c : text)
-        if (!(c >= '0' && c <= '9') && c != '.' && c != ',')
-            c = ' ';
-    const std::optional<double> v = VantorTextNumber(text);
+    // One blank for each character, however many bytes it takes: the space that groups digits
+    // ("1 234,50 €") stays one.
+    std::string kept;
+    for (const char c : text)
+        if ((c >= '0' && c <= '9') || c == '.' || c == ',')
+            kept += c;
+        else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            kept += ' ';
+    text = kept;
+    const std::optional<double> v = BoxNumber(text);
     if (!v)
         return std::nullopt;
     return static_cast<float>(*v);
@@ -404,7 +367,7 @@ void VantorViewer::Load(UserSettingsRecord& st)
 
     // Step 20: the simplify table.
     for (size_t c = 0; c < gsimp.size(); ++c)
-        gsimp[c] = SingleText(st.VantorSimplify(c));
+        gsimp[c] = BoxText(SingleText(st.VantorSimplify(c)));
     for (size_t c = 0; c < s_.simplifyLevels.size(); ++c)
         s_.simplifyLevels[c] = st.VantorSimplify(c);
 
@@ -468,11 +431,11 @@ void VantorViewer::Unload(UserSettingsRecord& st)
     put(15, XP(11).value);
 
     if (txtRisk.size() > 1)
-        if (const std::optional<double> r = VantorTextNumber(txtRisk.substr(0, txtRisk.size() - 1)); r && *r != 0)
+        if (const std::optional<double> r = BoxNumber(txtRisk.substr(0, txtRisk.size() - 1)); r && *r != 0)
             st.setVantorRisk(static_cast<float>(13.5 / *r));
-    if (const std::optional<double> b = VantorTextNumber(txtBankroll))
+    if (const std::optional<double> b = BoxNumber(txtBankroll))
         st.setVantorBankroll(CLngClamped(*b));
-    if (const std::optional<double> k = VantorTextNumber(txtKelly))
+    if (const std::optional<double> k = BoxNumber(txtKelly))
         st.setVantorKelly(static_cast<float>(*k));
 
     for (int row = 2; row <= 15; ++row) {
@@ -481,9 +444,9 @@ void VantorViewer::Unload(UserSettingsRecord& st)
         st.setVantorCustomBets(At(row), static_cast<int16_t>(std::max<int32_t>(b, INT16_MIN)));
     }
     for (size_t c = 0; c < gsimp.size(); ++c) {
-        if (!VantorTextNumber(gsimp[c]))
+        if (!BoxNumber(gsimp[c]))
             gsimp[c] = "0";
-        st.setVantorSimplify(c, static_cast<float>(VantorTextNumber(gsimp[c]).value_or(0)));
+        st.setVantorSimplify(c, static_cast<float>(BoxNumber(gsimp[c]).value_or(0)));
     }
     st.setVantorOptions(20, optB ? 0 : -1);
     settings_ = nullptr;
@@ -593,9 +556,9 @@ void VantorViewer::DoSums()
 void VantorViewer::TakeInputs(VantorViewState& st) const
 {
     st.custBets = CustomBets;
-    st.bankroll = VantorTextNumber(txtBankroll).value_or(0);
-    st.riskPercent = txtRisk.empty() ? 0 : VantorTextNumber(txtRisk.substr(0, txtRisk.size() - 1)).value_or(0);
-    st.kellyFactor = VantorTextNumber(txtKelly).value_or(0);
+    st.bankroll = BoxNumber(txtBankroll).value_or(0);
+    st.riskPercent = txtRisk.empty() ? 0 : BoxNumber(txtRisk.substr(0, txtRisk.size() - 1)).value_or(0);
+    st.kellyFactor = BoxNumber(txtKelly).value_or(0);
     st.function = optFunc < 0 ? VantorFunction::BankrollGrowth : static_cast<VantorFunction>(optFunc);
     st.simplify = optSimp < 0 ? VantorSimplify::MinChipOnly : static_cast<VantorSimplify>(optSimp);
     st.hiddenCalcOff = !optB;
@@ -890,7 +853,7 @@ void VantorViewer::XP_Change(int i)
         DoGOP();
     if (i == 9) {
         txtBankroll = VantorBankrollText(VantorBankrollOfIndex(static_cast<int>(XP(9).value)));
-        Bankroll = CLngClamped(VantorTextNumber(txtBankroll).value_or(0));
+        Bankroll = CLngClamped(BoxNumber(txtBankroll).value_or(0));
         if (XP(4).value != 0)
             BankrollUnits = CLngClamped(Bankroll / XP(4).value);
     }
@@ -1000,11 +963,11 @@ void VantorViewer::txtBankroll_Enter(const std::string& typed)
     if (UnitAdjusting)
         return;
     std::string text = typed;
-    if (!VantorTextNumber(text)) {
+    if (!BoxNumber(text)) {
         Say(kVantorBankrollNotNumeric);
         text = "10000";
     }
-    double b = *VantorTextNumber(text);
+    double b = *BoxNumber(text);
     if (b > 1000000)
         b = 1000000;
     if (b < 100)
@@ -1099,7 +1062,7 @@ void VantorViewer::GCB_CellEdited(int, int col)
                 if (t.rfind(prefix, 0) == 0)
                     t.erase(0, 2);
         }
-        const std::optional<double> v = VantorTextNumber(t);
+        const std::optional<double> v = BoxNumber(t);
         int32_t& bet = CustomBets[At(r)];
         if (!v) {
             // Not a number: the row keeps the bet it had.
@@ -1150,7 +1113,7 @@ void VantorViewer::SetSimplifyText(int col, const std::string& text)
 void VantorViewer::GSimp_LostFocus()
 {
     for (std::string& t : gsimp)
-        if (!VantorTextNumber(t))
+        if (!BoxNumber(t))
             t = "0";
 }
 
@@ -1160,10 +1123,10 @@ void VantorViewer::GSimp_CellEdited()
     for (size_t c = 0; c < gsimp.size(); ++c) {
         // A number the settings file cannot keep (beyond a single's range) is refused as typed:
         // the cell goes back to the level it held.
-        const double typed = VantorTextNumber(gsimp[c]).value_or(0);
+        const double typed = BoxNumber(gsimp[c]).value_or(0);
         if (!SimplifyLevelTaken(typed)) {
             Say(SimplifyLevelRefusal(gsimp[c]));
-            gsimp[c] = SingleText(s_.simplifyLevels[c]);
+            gsimp[c] = BoxText(SingleText(s_.simplifyLevels[c]));
             continue;
         }
         const float v = static_cast<float>(typed);

@@ -65,9 +65,6 @@ std::string VantorKellyStoredText(float kelly);  // "1.0" for exactly 1, else th
 std::string VantorBankrollText(double amount);   // the locale's currency format
 // The smallest bankroll index 1..877 whose amount is at least `amount`.
 int VantorBankrollIndexOf(double amount);
-// A number typed or shown in a text box: the currency form of the locale, with or without its
-// symbol and grouping, or a plain number. None when the text is no number.
-std::optional<double> VantorTextNumber(const std::string& text);
 // Whether a number typed into the Simplify Table can be kept with the settings (a single's range,
 // as the settings check reads it), and the words that refuse one that cannot.
 inline constexpr size_t kSimplifyLevelsOffset = 972;

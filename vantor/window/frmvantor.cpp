@@ -37,6 +37,7 @@
 #include "state/entries.h"
 #include "state/programstate.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 
@@ -77,7 +78,7 @@ QCheckBox* Box(const char* text, const QString& name, QWidget* parent)
 
 QSpinBox* Spin(const QString& name, int lo, int hi, int value, QWidget* parent)
 {
-    auto* s = new QSpinBox(parent);
+    auto* s = new BoxSpinBox(parent);
     s->setObjectName(name);
     s->setRange(lo, hi);
     s->setValue(value);

@@ -46,6 +46,8 @@
 #include "sheet/window/sheetmodel.h"
 #include "state/programstate.h"
 #include "tests/fakedialogs.h"
+#include "tests/typednumbers.h"
+#include "tests/userlocale.h"
 #include "tests/windowfixture.h"
 #include "tests/sheet/window/closesheets.h"
 #include "tests/sheet/window/sheetframefixture.h"
@@ -91,6 +93,34 @@ protected:
         return f.ActiveChild();
     }
 };
+
+// The size boxes read what the user types in the user's form of numbers: a decimal is rounded to
+// whole pixels (halves to even), never read as its digits without the decimal sign ("12,5" is not
+// 125 under a decimal comma), and a thousand may be typed with its group.
+TEST_F(SheetFrame, ASizeTypedWithADecimalIsRoundedNotReadWithoutItsSign)
+{
+    MainFrame& f = Frame();
+    sheet::Worksheet& ws = Sheet(f)->sheet();
+    const struct {
+        const char* locale;
+        const char* typed;
+        int px;
+    } cases[] = {{"de_DE.UTF-8", "12,5", 12}, {"de_DE.UTF-8", "13,5", 14}, {"de_DE.UTF-8", "12.5", 12},
+                 {"en_US.UTF-8", "12.5", 12}, {"fr_FR.UTF-8", "40,4", 40}, {"de_DE.UTF-8", "1.000", 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.typed + "\"");
+        test::UserLocale under(c.locale);
+        ws.SetSelection(1, 2, 1, 2);
+        AnswerNextDialog([&c](QDialog& d) {
+            auto* box = d.findChild<QSpinBox*>("txtSize");
+            ASSERT_NE(box, nullptr);
+            box->selectAll();
+            test::TypeKeys(box, QString::fromUtf8(c.typed));
+        });
+        f.MenuCommand("mnuFormatColumnWidth");
+        EXPECT_EQ(ws.ColWidth(2), c.px);
+    }
+}
 
 TEST_F(SheetFrame, SizesSetThroughTheMenusAreShownSavedOpenedAndMoved)
 {

@@ -27,10 +27,14 @@
 #include <fstream>
 #include <memory>
 
+#include "base/format.h"
 #include "base/recordfile.h"
+#include "base/vbnum.h"
 #include "engine/zrg.h"
 #include "../../fakedialogs.h"
 #include "../../layoutcheck.h"
+#include "../../typednumbers.h"
+#include "../../userlocale.h"
 #include "../../windowfixture.h"
 #include "records/simparam.h"
 #include "records/simsetup.h"
@@ -224,6 +228,11 @@ protected:
     std::unique_ptr<frmVantorb> ShowShortRun()
     {
         PlayShortRun();
+        return ShowPlayedRun();
+    }
+    // The viewer window shown on the short run played before.
+    std::unique_ptr<frmVantorb> ShowPlayedRun()
+    {
         VantorViewerOpening opening;
         EXPECT_TRUE(OpenVantorLastRun(dir, "Short run", false, opening).ok());
         VantorViewer& v = SharedVantorViewer();
@@ -512,6 +521,40 @@ TEST_F(VantorViewerWindow, TypedCustomBetLandsInItsCellAlone)
     EXPECT_EQ(column(), expect);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
     w->close();
+}
+
+// The bankroll box reads what the user types in the user's form of numbers, ended with Enter: the
+// amount written (rounded to a whole one), shown again in the locale's currency form. A text that
+// is no number in the locale is refused by the box's message, and the bankroll becomes 10,000.
+TEST_F(VantorViewerWindow, BankrollTypedInTheUsersFormOfNumbersIsTakenAsWritten)
+{
+    PlayShortRun();
+    for (const char* locale : {"en_US.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+        test::UserLocale under(locale);
+        auto w = ShowPlayedRun();
+        const VantorViewer& v = SharedVantorViewer();
+        auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtBankroll"));
+        ASSERT_NE(box, nullptr);
+        for (const test::TypedNumber& t : test::TypedNumbers()) {
+            if (std::string(t.locale) != locale)
+                continue;
+            SCOPED_TRACE(std::string(locale) + " \"" + t.typed.toStdString() + "\"");
+            dialogs.messages.clear();
+            box->selectAll();
+            test::TypeKeys(box, t.typed);
+            QTest::keyClick(box, Qt::Key_Return);
+            QApplication::processEvents();
+            if (t.value) {
+                EXPECT_TRUE(dialogs.messages.empty()) << dialogs.last();
+                EXPECT_EQ(v.Bankroll, RoundHalfEven(*t.value));
+            } else {
+                EXPECT_EQ(dialogs.messages, std::vector<std::string>{kVantorBankrollNotNumeric});
+                EXPECT_EQ(v.Bankroll, 10000);
+            }
+            EXPECT_EQ(box->text().toStdString(), Format(v.Bankroll, "Currency"));
+        }
+        w->close();
+    }
 }
 
 // A number typed into the Simplify table that the settings file cannot keep (past a single's

@@ -36,6 +36,7 @@
 #include "state/programstate.h"
 #include "stats/widgets/statsgridmodel.h"
 #include "ui/messages.h"
+#include "ui/rangespinbox.h"
 #include "ui/theme.h"
 #include "ui/widgets.h"
 #include "vantor/viewer/chart.h"
@@ -59,7 +60,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QSpinBox* Spin(int i, QWidget* parent)
 {
-    auto* b = new QSpinBox(parent);
+    auto* b = new BoxSpinBox(parent);
     b->setObjectName(QStringLiteral("XP(%1)").arg(i));
     return b;
 }
