@@ -35,12 +35,18 @@
 //   growing_vlookup     keys B{i} =2*ROW() and D{i} =VLOOKUP(A{i},$B$1:$C{i},2): a sorted search
 //                       over the keys above, falling between them;
 //   first_seen          figures with repeats in B and C{i} =MATCH(B{i},$B$1:B{i},0)=ROW(), whether
-//                       a figure appears for the first time.
+//                       a figure appears for the first time;
+//   sumif_per_row       a log of players' numbers in A (50 players) and figures in B, with a
+//                       player's total on every row: C{i} =SUMIF($A$1:$A$n,A{i},$B$1:$B$n);
+//   ifs_per_row         the same log with C{i} =COUNTIF($A$1:$A$n,A{i}), D{i}
+//                       =AVERAGEIF($A$1:$A$n,A{i},$B$1:$B$n), E{i} =SUMIFS($B$1:$B$n,$A$1:$A$n,A{i})
+//                       and F{i} =COUNTIFS($A$1:$A$n,A{i},$B$1:$B$n,">2").
 // Edit types a number into one cell and computes every formula again (what the window and the
 // file written show): "apart" into a cell no formula reads, "input" into a cell every formula (or,
 // for the running columns, the later half; for shifting_lookup, the earlier half; for
 // window_formula_keys, ten rows) reads, in place of a key for the lookups; for today, the day of
-// one row; for the growing searches, a figure (a key) half way down. Paste puts a column of figures as text into the sheet and computes
+// one row; for the growing searches, a figure (a key) half way down; for the per-row totals, the
+// player of the middle row. Paste puts a column of figures as text into the sheet and computes
 // every formula again: over the figures sought of the lookups, into a column nothing reads of
 // today. The counter `shown` is a signature
 // of the values every formula shows afterwards, so a change that alters a figure shows.
@@ -78,7 +84,9 @@ enum Shape {
     kToday,
     kGrowingMatch,
     kGrowingVlookup,
-    kFirstSeen
+    kFirstSeen,
+    kSumifPerRow,
+    kIfsPerRow
 };
 
 Worksheet Make(Shape shape, int rows)
@@ -166,6 +174,21 @@ Worksheet Make(Shape shape, int rows)
             ws.SetNumber(r, 1, 45000 + r % 400);
             ws.SetFormula(r, 2, "TODAY()-A" + n);
             break;
+        case kSumifPerRow:
+        case kIfsPerRow: {
+            const std::string n2 = std::to_string(rows), keys = "$A$1:$A$" + n2, figures = "$B$1:$B$" + n2;
+            ws.SetNumber(r, 1, 1 + (r * 37) % 50);
+            ws.SetNumber(r, 2, r % 9 * 0.5);
+            if (shape == kSumifPerRow) {
+                ws.SetFormula(r, 3, "SUMIF(" + keys + ",A" + n + "," + figures + ")");
+                break;
+            }
+            ws.SetFormula(r, 3, "COUNTIF(" + keys + ",A" + n + ")");
+            ws.SetFormula(r, 4, "AVERAGEIF(" + keys + ",A" + n + "," + figures + ")");
+            ws.SetFormula(r, 5, "SUMIFS(" + figures + "," + keys + ",A" + n + ")");
+            ws.SetFormula(r, 6, "COUNTIFS(" + keys + ",A" + n + "," + figures + ",\">2\")");
+            break;
+        }
         case kWide:
             ws.SetNumber(r, 2, r % 7 * 0.5);
             ws.SetFormula(r, 3, "A" + n + "+B" + n);
@@ -382,6 +405,12 @@ KEL_SHEET_EDITS(vlookup_8000, kVlookup, 8000)
 KEL_SHEET_EDITS(vlookup_16000, kVlookup, 16000)
 KEL_SHEET_EDITS(running_maxifs_16000, kRunningMaxifs, 16000)
 KEL_SHEET_EDITS(whole_lines_16000, kWholeLines, 16000)
+KEL_SHEET_EDITS(sumif_per_row_4000, kSumifPerRow, 4000)
+KEL_SHEET_EDITS(sumif_per_row_8000, kSumifPerRow, 8000)
+KEL_SHEET_EDITS(sumif_per_row_16000, kSumifPerRow, 16000)
+KEL_SHEET_EDITS(ifs_per_row_4000, kIfsPerRow, 4000)
+KEL_SHEET_EDITS(ifs_per_row_8000, kIfsPerRow, 8000)
+KEL_SHEET_EDITS(ifs_per_row_16000, kIfsPerRow, 16000)
 
 // Costs that should not grow with the square of the sheet: approximate lookups into a sorted
 // table, and a value of the moment in every row.

@@ -1031,6 +1031,118 @@ public:
         return std::shared_ptr<const LineCells>(kept, &line.cells);
     }
 
+    // The conditional functions' kept groupings and results (FunctionArgs::placesMeeting,
+    // keptResult).
+    //
+    // The places of the cells of `r` meeting `k`: from the grouping of r's cells by value, made
+    // once and kept until a cell changes, once every formula cell of the range had its value (one
+    // waiting on this formula has none yet). The groupings kept stay within a few times the cells
+    // of the sheet, those kept before dropped where one would take them past that.
+    std::optional<std::vector<long>> placesMeeting(const Range& r, const Criterion& k)
+    {
+        if (!Groupable(k))
+            return std::nullopt;
+        using CriteriaGroups = Worksheet::ValueCaches::CriteriaGroups;
+        const Worksheet& s = sheet(r);
+        Worksheet::ValueCaches& caches = s.caches();
+        const long width = r.c2 - r.c1 + 1;
+        const std::tuple<int, int, int, int, bool> key{r.r1, r.c1, r.r2, r.c2, DayCount::From1904()};
+        std::shared_ptr<const CriteriaGroups> groups;
+        if (const auto it = caches.criteriaGroups.find(key); it != caches.criteriaGroups.end()) {
+            groups = it->second;
+            noteRead(s, r.r1, r.c1, r.r2, r.c2);
+            fromFile_ = fromFile_ || groups->fromFile;
+        } else {
+            auto made = std::make_shared<CriteriaGroups>();
+            const size_t missingBefore = missing_.size();
+            const int waitingBefore = loop_.met;
+            const bool fromFileBefore = std::exchange(fromFile_, false);
+            size_t cells = 0;
+            eachValue(r, [&](int rr, int cc, const Value& c) {
+                ++cells;
+                const long place = (rr - r.r1) * width + (cc - r.c1);
+                if (c.kind == Value::Number) {
+                    made->numbers.emplace_back(c.number, place);
+                } else if (c.kind == Value::Text) {
+                    made->texts[QString::fromStdString(c.text).toCaseFolded()].push_back(place);
+                    if (const std::optional<double> n = TextAsNumber(c.text))
+                        made->numbers.emplace_back(*n, place);
+                }
+                return true;
+            });
+            ws_.tested_ += cells;
+            std::sort(made->numbers.begin(), made->numbers.end());
+            made->fromFile = fromFile_;
+            fromFile_ = fromFileBefore || made->fromFile;
+            if (missing_.size() == missingBefore && loop_.met == waitingBefore) {
+                const size_t size = made->size(), most = 4 * s.index().entries.size() + 65536;
+                if (caches.groupedKept + size > most) {
+                    caches.criteriaGroups.clear();
+                    caches.groupedKept = 0;
+                }
+                caches.groupedKept += size;
+                caches.criteriaGroups.emplace(key, made);
+            }
+            groups = std::move(made);
+        }
+        std::vector<long> places;
+        if (k.v.kind == Value::Text) {
+            const auto it = groups->texts.constFind(QString::fromStdString(k.v.text).toCaseFolded());
+            if (it != groups->texts.cend())
+                places = *it;
+        } else {
+            // Numbers equal to 15 significant digits (CompareNumbers) lie within a hair of each other.
+            const double x = k.v.number, hair = 2e-15 * std::fabs(x);
+            for (auto it = std::lower_bound(groups->numbers.begin(), groups->numbers.end(), x - hair,
+                                            [](const std::pair<double, long>& e, double lo) { return e.first < lo; });
+                 it != groups->numbers.end() && it->first <= x + hair; ++it)
+                if (CompareNumbers(it->first, x) == 0)
+                    places.push_back(it->second);
+            std::sort(places.begin(), places.end());
+        }
+        ws_.tested_ += places.size();
+        return places;
+    }
+    void readsWhole(const Range& r) { noteRead(sheet(r), r.r1, r.c1, r.r2, r.c2); }
+    void tested(size_t n) const { ws_.tested_ += n; }
+    // What `work` gives for a conditional call of inputs `key` over the ranges `over`, kept on the
+    // formula's sheet for the next call of the same inputs while no cell changes, when every
+    // formula cell it read had its value and it met no cell waiting on this formula. Only calls
+    // over cells of the workbook are kept (not over an array worked out for the formula alone).
+    Value keptResult(const std::string& key, const std::vector<Range>& over, const std::function<Value()>& work)
+    {
+        const bool keepable = std::all_of(over.begin(), over.end(), [&](const Range& r) {
+            return !r.sheet || r.sheet == &ws_ || (ws_.Book() && r.sheet->Book() == ws_.Book());
+        });
+        if (!keepable)
+            return work();
+        std::map<std::string, Worksheet::ValueCaches::KeptResult>& results = ws_.caches().results;
+        std::vector<Range>& reads = names_->reads;
+        if (const auto it = results.find(key); it != results.end()) {
+            reads.insert(reads.end(), it->second.reads.begin(), it->second.reads.end());
+            names_->sealed = reads.size();
+            fromFile_ = fromFile_ || it->second.fromFile;
+            return it->second.value;
+        }
+        const size_t missingBefore = missing_.size(), readsBefore = reads.size();
+        const int waitingBefore = loop_.met;
+        names_->sealed = readsBefore;
+        const bool fromFileBefore = std::exchange(fromFile_, false);
+        Value v = work();
+        const bool readFromFile = fromFile_;
+        fromFile_ = fromFileBefore || readFromFile;
+        if (missing_.size() == missingBefore && loop_.met == waitingBefore) {
+            names_->sealed = reads.size();
+            if (results.size() >= ws_.index().entries.size() + 65536)
+                results.clear();
+            Worksheet::ValueCaches::KeptResult& kept = results[key];
+            kept.value = v;
+            kept.reads.assign(reads.begin() + static_cast<std::ptrdiff_t>(readsBefore), reads.end());
+            kept.fromFile = readFromFile;
+        }
+        return v;
+    }
+
     // A print of everything the formula read: the values of the references it holds as written
     // (EachReference), of the ranges given to the functions the worksheet lacks and of every
     // other cell it read (the ranges INDIRECT and OFFSET built, a SUMIF's range summed), each
@@ -1710,6 +1822,13 @@ Value FunctionArgs::lineAt(const Range& r, bool row) { return ev_.lineAt(r, row)
 std::optional<Range> FunctionArgs::reference(const std::string& text, bool a1) const { return ev_.reference(text, a1); }
 std::optional<long> FunctionArgs::equalPlace(const Range& r, bool row, int at, const Value& v) { return ev_.equalPlace(r, row, at, v); }
 std::shared_ptr<const LineCells> FunctionArgs::lineCells(const Range& r, bool row, int at) { return ev_.lineCells(r, row, at); }
+std::optional<std::vector<long>> FunctionArgs::placesMeeting(const Range& r, const Criterion& k) { return ev_.placesMeeting(r, k); }
+void FunctionArgs::readsWhole(const Range& r) { ev_.readsWhole(r); }
+void FunctionArgs::tested(size_t n) { ev_.tested(n); }
+Value FunctionArgs::keptResult(const std::string& key, const std::vector<Range>& over, const std::function<Value()>& work)
+{
+    return ev_.keptResult(key, over, work);
+}
 bool FunctionArgs::rowHidden(const Range& r, int row) const { return ev_.sheet(r).RowHidden(row); }
 bool FunctionArgs::rowFiltered(const Range& r, int row) const { return ev_.sheet(r).RowFiltered(row); }
 

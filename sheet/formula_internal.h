@@ -252,6 +252,29 @@ struct Worksheet::ValueCaches {
         const SheetFunction* fn = nullptr;
     };
     std::map<std::tuple<int, int, size_t>, Part> parts;
+
+    // The cells of a range tested by the conditional functions (COUNTIF, SUMIF, AVERAGEIF and
+    // their forms of several criteria), grouped by value for the criteria a grouping answers
+    // (Groupable): the places (FunctionArgs::placesMeeting) of each text, letter case folded, in
+    // order of places, and of each number, a text spelling one among them; and whether any value
+    // read is one the worksheet did not compute. By (the range's corners, whether the day count
+    // starts in 1904: texts spell dates in it).
+    struct CriteriaGroups {
+        QHash<QString, std::vector<long>> texts;
+        std::vector<std::pair<double, long>> numbers; // by number, then place
+        bool fromFile = false;
+        size_t size() const { return numbers.size() + static_cast<size_t>(texts.size()); }
+    };
+    std::map<std::tuple<int, int, int, int, bool>, std::shared_ptr<const CriteriaGroups>> criteriaGroups;
+    size_t groupedKept = 0;
+    // What conditional calls gave, by their inputs (FunctionArgs::keptResult): the value, the
+    // cells read and whether a value read is one the worksheet did not compute.
+    struct KeptResult {
+        Value value;
+        std::vector<Range> reads;
+        bool fromFile = false;
+    };
+    std::map<std::string, KeptResult> results;
 };
 
 // The print of the values of a range: each cell's value by its place within the range, so that

@@ -388,7 +388,9 @@ bool Meets(const Criterion& k, const Value& cell)
         }
         break;
     case Value::Error:
-        equal = cell.kind == Value::Error && cell.text == k.v.text;
+        // An error's name written as a text is that error to an equality, as other spreadsheets
+        // count it.
+        equal = (cell.kind == Value::Error && cell.text == k.v.text) || (cell.kind == Value::Text && Upper(cell.text) == k.v.text);
         break;
     case Value::Empty:
         break;
@@ -397,5 +399,16 @@ bool Meets(const Criterion& k, const Value& cell)
         return equal;
     return k.op == kNe && !equal;
 }
+
+bool Groupable(const Criterion& k)
+{
+    if (k.op != kEq)
+        return false;
+    if (k.v.kind == Value::Number)
+        return true;
+    return k.v.kind == Value::Text && !k.v.text.empty() && k.v.text.find_first_of("*?~") == std::string::npos;
+}
+
+std::optional<double> TextAsNumber(std::string_view text) { return TypedInCount(text); }
 
 } // namespace kel::sheet

@@ -167,6 +167,7 @@ bool TakesErrors(const SheetFunction& f);
 // The arguments of one call: each a value, or a range (a reference, a range, a defined name or a
 // function giving a reference that makes up the whole argument), or a union of them in parentheses
 // ("(A1:A3,C1)"), or left out ("IF(A1,,2)"), or for a function that takes arrays an array.
+struct Criterion;
 class FunctionArgs {
 public:
     struct Item {
@@ -272,6 +273,22 @@ public:
     // a search of a sorted line takes them, their places being their columns (rows): all of the
     // sheet's row, kept for the searches of any stretch of it. A search takes r's stretch.
     std::shared_ptr<const LineCells> lineCells(const Range& r, bool row, int at);
+    // The places of the cells of `r` that meet criterion `k`, each as (row - r.r1) * width +
+    // (col - r.c1) with the width of `r`, in order of rows; nothing for a criterion no grouping
+    // answers (Groupable). The range counts as read. Its cells are grouped by value once and the
+    // grouping kept for the next criterion until a cell changes, so that a search costs what
+    // the cells meeting it cost.
+    std::optional<std::vector<long>> placesMeeting(const Range& r, const Criterion& k);
+    // The cells of `r` count as read, all of them, whichever of them a function looks at.
+    void readsWhole(const Range& r);
+    // What `work` gives, computed by a call of a conditional function over the ranges `over`
+    // whose inputs `key` spells in full (the function, its ranges and its criteria): kept for the
+    // next call with the same inputs until a cell changes, once every formula cell it read had
+    // its value; a call kept gives the value without computing it, the cells it read counting as
+    // read.
+    Value keptResult(const std::string& key, const std::vector<Range>& over, const std::function<Value()>& work);
+    // Counts `n` cells compared with a criterion or grouped by value (Worksheet::CellsTestedForCriteria).
+    void tested(size_t n);
     // Whether a row of the sheet of `r` is hidden, and whether an autofilter hides it.
     bool rowHidden(const Range& r, int row) const;
     bool rowFiltered(const Range& r, int row) const;
@@ -305,5 +322,12 @@ struct Criterion {
 };
 Criterion ReadCriterion(const Value& c);
 bool Meets(const Criterion& k, const Value& cell);
+// Whether a grouping of cells by value answers the criterion exactly: equality to a number (the
+// cells holding it to 15 significant digits, and the texts that spell it) or to a text without
+// wildcards (the texts equal to it without regard to letter case).
+bool Groupable(const Criterion& k);
+// The number a text cell is to an equality with a number (a number written as text), in the
+// workbook's count of days; nothing for any other text.
+std::optional<double> TextAsNumber(std::string_view text);
 
 } // namespace kel::sheet

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/normaldist.h"
@@ -188,16 +189,83 @@ Value RoundDown(FunctionArgs& a)
 
 // Conditional counts and sums
 
+// What COUNTIF, SUMIF and AVERAGEIF and their forms of several criteria give of the places that
+// meet their criteria: how many, the total of their numbers, or the mean of those.
+enum class Tally { Count, Sum, Average };
+struct Tallied {
+    Tally t;
+    double count = 0, sum = 0, numbers = 0;
+    // A place that meets the criteria with `v` at its place of the range summed, or `times`
+    // empty places alike.
+    void operator()(const Value& v, double times)
+    {
+        count += times;
+        if (v.kind == Value::Number) {
+            sum += v.number;
+            ++numbers;
+        }
+    }
+    Value result() const
+    {
+        if (t == Tally::Count)
+            return Value::Num(count);
+        if (t == Tally::Sum)
+            return Value::Num(sum);
+        return numbers == 0 ? Value::Err("#DIV/0!") : Value::Num(sum / numbers);
+    }
+};
+
+// The inputs of a conditional call spelt in full (FunctionArgs::keptResult): the function, the
+// workbook's count of days (texts spell dates in it), its ranges and its criteria.
+std::string CallKey(FunctionArgs& a, Tally t, bool several, const std::vector<Range>& ranges, const std::vector<Criterion>& criteria)
+{
+    std::string key;
+    auto put = [&](const void* p, size_t n) { key.append(static_cast<const char*>(p), n); };
+    const int head[5] = {static_cast<int>(t), several, a.dates1904(), static_cast<int>(ranges.size()), static_cast<int>(criteria.size())};
+    put(head, sizeof head);
+    for (const Range& r : ranges) {
+        const int corners[4] = {r.r1, r.c1, r.r2, r.c2};
+        put(&r.sheet, sizeof r.sheet);
+        put(corners, sizeof corners);
+    }
+    for (const Criterion& k : criteria) {
+        const int kind[3] = {static_cast<int>(k.op), static_cast<int>(k.v.kind), k.bare};
+        const size_t n = k.v.text.size();
+        put(kind, sizeof kind);
+        put(&k.v.number, sizeof k.v.number);
+        put(&n, sizeof n);
+        key += k.v.text;
+    }
+    return key;
+}
+
 // EachMatch over one range `r`: the range summed is `sumFrom` (from its top-left cell), else `r`.
-template <class F>
 Value EachMatchIn(FunctionArgs& a, const Range& r, const std::optional<Range>& sumFrom, const Criterion& k, bool values,
-                  F& f)
+                  Tallied& f)
 {
     // The range summed has the shape of the range tested, from its own top-left cell.
     Range sum = r;
     if (sumFrom) {
         const Range& s = *sumFrom;
         sum = Range{s.r1, s.c1, std::min(kMaxRows, s.r1 + r.r2 - r.r1), std::min(kMaxCols, s.c1 + r.c2 - r.c1), s.sheet};
+    }
+    // A criterion a grouping of the range's cells by value answers (no empty cell meets it): the
+    // places meeting it come from there, and only their cells of the range summed are read.
+    if (const std::optional<std::vector<long>> met = a.placesMeeting(r, k)) {
+        if (!values) {
+            f(Value{}, static_cast<double>(met->size()));
+            return {};
+        }
+        a.readsWhole(sum);
+        const long width = r.c2 - r.c1 + 1;
+        for (const long p : *met) {
+            const int sr = sum.r1 + static_cast<int>(p / width), sc = sum.c1 + static_cast<int>(p % width);
+            const Value v = sr <= kMaxRows && sc <= kMaxCols ? a.cell(sum, sr, sc) : Value{};
+            if (v.kind == Value::Error)
+                return v;
+            f(v, 1.0);
+        }
+        return {};
     }
     const bool emptyMeets = Meets(k, Value{});
     // The places (from the top-left cell) that hold something in the range tested, and where an
@@ -215,6 +283,7 @@ Value EachMatchIn(FunctionArgs& a, const Range& r, const std::optional<Range>& s
         std::sort(places.begin(), places.end());
         places.erase(std::unique(places.begin(), places.end()), places.end());
     }
+    a.tested(places.size());
     for (const auto& [i, j] : places) {
         if (!Meets(k, a.cell(r, r.r1 + i, r.c1 + j)))
             continue;
@@ -235,14 +304,13 @@ Value EachMatchIn(FunctionArgs& a, const Range& r, const std::optional<Range>& s
     return {};
 }
 
-// The cells of the range of argument 0 (each area of a union) that meet the criterion of
-// argument 1: f(value, n) for each, where value is (when `values`) the cell of argument 2's range
-// at the same place (the range itself without one), or for the `n` empty cells that meet it
-// alike. Only the cells that hold something are visited; the first error met in a cell to be
-// summed is the result. A union's cells are taken where they are tested alone; it has no place
-// to match in a range summed: with one it is #VALUE! (the rule of EachMatchAll too).
-template <class F>
-Value EachMatch(FunctionArgs& a, bool values, F f)
+// COUNTIF, SUMIF and AVERAGEIF: the cells of the range of argument 0 (each area of a union) that
+// meet the criterion of argument 1, taken with (but for COUNTIF) the cell of argument 2's range
+// at the same place (the range itself without one), and the empty cells that meet it alike. Only
+// the cells that hold something are visited; the first error met in a cell to be summed is the
+// result. A union's cells are taken where they are tested alone; it has no place to match in a
+// range summed: with one it is #VALUE! (the rule of EachMatchAll too).
+Value EachMatch(FunctionArgs& a, Tally t)
 {
     const std::span<const Range> areas = a.areas(0);
     if (areas.empty())
@@ -256,10 +324,23 @@ Value EachMatch(FunctionArgs& a, bool values, F f)
         return a.notRange(2);
     if (sumRange && a.isUnion(0))
         return Value::Err("#VALUE!");
-    for (const Range& r : areas)
-        if (Value e = EachMatchIn(a, r, sumRange ? a.range(2) : std::nullopt, k, values, f); e.kind == Value::Error)
-            return e;
-    return {};
+    const bool values = t != Tally::Count;
+    auto work = [&]() -> Value {
+        Tallied f{t};
+        for (const Range& r : areas)
+            if (Value e = EachMatchIn(a, r, sumRange ? a.range(2) : std::nullopt, k, values, f); e.kind == Value::Error)
+                return e;
+        return f.result();
+    };
+    // Over one range with a criterion a grouping answers, a call gives what one of the same
+    // inputs gave before it (a total on every row for the value of its row).
+    if (areas.size() == 1 && Groupable(k)) {
+        std::vector<Range> over{areas.front()};
+        if (sumRange)
+            over.push_back(*a.range(2));
+        return a.keptResult(CallKey(a, t, false, over, {k}), over, work);
+    }
+    return work();
 }
 
 // The sum of the products of the arguments' values at the same places: ranges, and expressions
@@ -582,12 +663,11 @@ Value NormSInv(FunctionArgs& a)
 }
 
 // COUNTIFS, SUMIFS and AVERAGEIFS: the places where every range from argument `first` on meets
-// the criteria that follows it: f(value, n) for each, where value is (when `first` is 1) the cell
-// of argument 0's range at the same place, or for the `n` places empty in every range alike. The
-// ranges must all have one shape and each is one rectangle: a union is #VALUE!, with one range
-// and criteria too. Only the cells that hold something are visited.
-template <class F>
-Value EachMatchAll(FunctionArgs& a, size_t first, F f)
+// the criteria that follows it, taken with (when `first` is 1) the cell of argument 0's range at
+// the same place, and the places empty in every range alike. The ranges must all have one shape
+// and each is one rectangle: a union is #VALUE!, with one range and criteria too. Only the cells
+// that hold something are visited.
+Value EachMatchAll(FunctionArgs& a, size_t first, Tally t)
 {
     if ((a.size() - first) % 2 != 0)
         return Value::Err("#VALUE!");
@@ -611,58 +691,59 @@ Value EachMatchAll(FunctionArgs& a, size_t first, F f)
     for (const Range& r : ranges)
         if (r.r2 - r.r1 != shape.r2 - shape.r1 || r.c2 - r.c1 != shape.c2 - shape.c1)
             return Value::Err("#VALUE!");
-    std::vector<std::pair<int, int>> places; // from the top-left cell, in order of rows
-    for (const Range& r : ranges)
-        a.eachCell(r, [&](int row, int col, const Value&) {
-            places.emplace_back(row - r.r1, col - r.c1);
-            return true;
-        });
-    std::sort(places.begin(), places.end());
-    places.erase(std::unique(places.begin(), places.end()), places.end());
-    for (const auto& [i, j] : places) {
-        bool all = true;
-        for (size_t k = 0; k < criteria.size() && all; ++k)
-            all = Meets(criteria[k], a.cell(ranges[k], ranges[k].r1 + i, ranges[k].c1 + j));
-        if (!all)
-            continue;
-        const Value v = first > 0 ? a.cell(ranges.back(), ranges.back().r1 + i, ranges.back().c1 + j) : Value{};
-        if (v.kind == Value::Error)
-            return v;
-        f(v, 1.0);
-    }
-    // The places empty in every range, counted; summed, they give nothing.
-    bool emptyMeets = true;
-    for (const Criterion& k : criteria)
-        emptyMeets = emptyMeets && Meets(k, Value{});
-    const double area = double(shape.r2 - shape.r1 + 1) * double(shape.c2 - shape.c1 + 1);
-    if (emptyMeets && first == 0)
-        f(Value{}, area - double(places.size()));
-    return {};
+    // The first criterion a grouping of its range's cells by value answers: the places meeting
+    // it are the only ones the others are tested at.
+    const size_t served = static_cast<size_t>(std::find_if(criteria.begin(), criteria.end(), Groupable) - criteria.begin());
+    auto work = [&]() -> Value {
+        Tallied f{t};
+        std::vector<std::pair<int, int>> places; // from the top-left cell, in order of rows
+        if (served < criteria.size()) {
+            const long width = shape.c2 - shape.c1 + 1;
+            const std::optional<std::vector<long>> met = a.placesMeeting(ranges[served], criteria[served]);
+            for (const long p : met ? *met : std::vector<long>{})
+                places.emplace_back(static_cast<int>(p / width), static_cast<int>(p % width));
+            for (size_t k = 0; k < ranges.size(); ++k)
+                if (k != served)
+                    a.readsWhole(ranges[k]);
+        } else {
+            for (const Range& r : ranges)
+                a.eachCell(r, [&](int row, int col, const Value&) {
+                    places.emplace_back(row - r.r1, col - r.c1);
+                    return true;
+                });
+            std::sort(places.begin(), places.end());
+            places.erase(std::unique(places.begin(), places.end()), places.end());
+        }
+        for (const auto& [i, j] : places) {
+            bool all = true;
+            for (size_t k = 0; k < criteria.size() && all; ++k)
+                if (k != served) {
+                    a.tested(1);
+                    all = Meets(criteria[k], a.cell(ranges[k], ranges[k].r1 + i, ranges[k].c1 + j));
+                }
+            if (!all)
+                continue;
+            const Value v = first > 0 ? a.cell(ranges.back(), ranges.back().r1 + i, ranges.back().c1 + j) : Value{};
+            if (v.kind == Value::Error)
+                return v;
+            f(v, 1.0);
+        }
+        // The places empty in every range, counted; summed, they give nothing. (No empty cell
+        // meets a criterion a grouping answers.)
+        bool emptyMeets = true;
+        for (const Criterion& k : criteria)
+            emptyMeets = emptyMeets && Meets(k, Value{});
+        const double area = double(shape.r2 - shape.r1 + 1) * double(shape.c2 - shape.c1 + 1);
+        if (emptyMeets && first == 0)
+            f(Value{}, area - double(places.size()));
+        return f.result();
+    };
+    if (served < criteria.size())
+        return a.keptResult(CallKey(a, t, true, ranges, criteria), ranges, work);
+    return work();
 }
 
-// What COUNTIF, SUMIF and AVERAGEIF (`several` false) and COUNTIFS, SUMIFS and AVERAGEIFS give of
-// the places that meet their criteria: how many, the total of their numbers, or the mean of those.
-enum class Tally { Count, Sum, Average };
-Value Conditional(FunctionArgs& a, Tally t, bool several)
-{
-    double count = 0, sum = 0, numbers = 0;
-    auto take = [&](const Value& v, double times) {
-        count += times;
-        if (v.kind == Value::Number) {
-            sum += v.number;
-            ++numbers;
-        }
-    };
-    const bool values = t != Tally::Count;
-    const Value e = several ? EachMatchAll(a, values ? 1 : 0, take) : EachMatch(a, values, take);
-    if (e.kind == Value::Error)
-        return e;
-    if (t == Tally::Count)
-        return Value::Num(count);
-    if (t == Tally::Sum)
-        return Value::Num(sum);
-    return numbers == 0 ? Value::Err("#DIV/0!") : Value::Num(sum / numbers);
-}
+Value Conditional(FunctionArgs& a, Tally t, bool several) { return several ? EachMatchAll(a, t != Tally::Count ? 1 : 0, t) : EachMatch(a, t); }
 Value CountIf(FunctionArgs& a) { return Conditional(a, Tally::Count, false); }
 Value SumIf(FunctionArgs& a) { return Conditional(a, Tally::Sum, false); }
 Value AverageIf(FunctionArgs& a) { return Conditional(a, Tally::Average, false); }

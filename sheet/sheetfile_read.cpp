@@ -1221,6 +1221,9 @@ std::string ReadTableFilter(const fs::path& path, const std::string& part, const
 {
     // The sheet's tables in the order its part lists them; the first with an autofilter gives it.
     const std::map<std::string, Relation> relations = ReadRelations(path, part);
+    // A sheet relating to no table lists none: its part is not read again for them.
+    if (std::none_of(relations.begin(), relations.end(), [](const auto& r) { return r.second.kind == "table"; }))
+        return {};
     for (QXmlStreamReader x(sheetXml); !x.atEnd();) {
         if (x.readNext() != QXmlStreamReader::StartElement || x.name() != u"tablePart")
             continue;

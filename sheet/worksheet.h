@@ -663,6 +663,10 @@ public:
     // kept for them, the formula cells taken in once they had their values, and those of the
     // stretches read alone where a formula cell had none yet. What measuring that work counts.
     uint64_t CellsGatheredForSearches() const { return gathered_; }
+    // How many cells COUNTIF, SUMIF, AVERAGEIF and their forms of several criteria in this
+    // sheet's formulas have looked at: those compared with a criterion one by one, and those
+    // grouped by value for the criteria a grouping answers. What measuring that work counts.
+    uint64_t CellsTestedForCriteria() const { return tested_; }
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
     // row, until f returns false; returns whether it went to the end. Its cost is that of the
@@ -911,6 +915,7 @@ private:
         return true;
     }
     mutable uint64_t runs_ = 0, places_ = 0, printed_ = 0, looked_ = 0, gathered_ = 0;
+    mutable uint64_t tested_ = 0;
     struct SerialNumber {
         uint64_t v;
         SerialNumber();

@@ -538,5 +538,82 @@ TEST(ArrayFormulas, FunctionsLackingAreNamed)
     EXPECT_NE(part.find(R"(<c r="D1"><f>A1+1</f><v>3</v></c>)"), std::string::npos) << part;
 }
 
+// A log with a player's total on every row, C{i} =SUMIF($A$2:$A$n,A{i},$B$2:$B$n): filled in the
+// sheet, saved and read again, and as LibreOffice writes it with the values it computed and without
+// them. Computed whole as the window computes an opened workbook, then after a player's number is
+// typed and after a figure is typed, every total is its player's, and the cells the totals compare
+// with their criteria or group by value stay within a few times the rows for each computation
+// (cell by cell it would be the rows times the rows).
+TEST_F(LoBookTest, ATotalOnEveryRowCostsWhatItsRowsCost)
+{
+    constexpr int n = 3000, last = n + 1;
+    auto player = [](int r) { return 1 + (r * 37) % 40; };
+    auto figure = [](int r) { return (r % 9) * 0.5; };
+    const std::string total = "SUMIF($A$2:$A$" + std::to_string(last) + ",A{},$B$2:$B$" + std::to_string(last) + ")";
+    auto totalAt = [&](int r) {
+        std::string f = total;
+        return f.replace(f.find("{}"), 2, std::to_string(r));
+    };
+    // Every total is the sum of its player's figures.
+    auto expectTotals = [&](const Worksheet& ws) {
+        std::map<double, double> sums;
+        for (int r = 2; r <= last; ++r)
+            sums[ws.ValueAt(r, 1).number] += ws.ValueAt(r, 2).number;
+        for (int r = 2; r <= last; ++r)
+            ASSERT_EQ(ws.ValueAt(r, 3).number, sums[ws.ValueAt(r, 1).number]) << "C" << r;
+    };
+    // The log typed, and its first total filled down.
+    auto fill = [&](Worksheet& ws) {
+        ws.SetText(1, 1, "Player");
+        ws.SetText(1, 2, "Won");
+        for (int r = 2; r <= last; ++r) {
+            ws.SetNumber(r, 1, player(r));
+            ws.SetNumber(r, 2, figure(r));
+        }
+        ws.SetFormula(2, 3, totalAt(2));
+        EXPECT_TRUE(ws.Fill({2, 3, last, 3}, true));
+    };
+    Worksheet filled;
+    fill(filled);
+    ASSERT_TRUE(SaveXlsx(filled, At("saved.xlsx")));
+    for (const bool values : {true, false}) {
+        std::vector<std::string> cells = {R"(<c r="A1" s="0" t="s"><v>0</v></c>)", R"(<c r="B1" s="0" t="s"><v>1</v></c>)"};
+        for (int r = 2; r <= last; ++r) {
+            const std::string i = std::to_string(r);
+            cells.push_back("<c r=\"A" + i + "\" s=\"0\" t=\"n\"><v>" + std::to_string(player(r)) + "</v></c>");
+            cells.push_back("<c r=\"B" + i + "\" s=\"0\" t=\"n\"><v>" + std::to_string(figure(r)) + "</v></c>");
+            cells.push_back("<c r=\"C" + i + "\" s=\"0\" t=\"n\"><f aca=\"false\">" + totalAt(r) + "</f>" +
+                            (values ? "<v>" + LoShown(filled, r, 3) + "</v>" : "") + "</c>");
+        }
+        WriteLoBook(At(values ? "lo-values.xlsx" : "lo-formulas.xlsx"), cells, {"Player", "Won"});
+    }
+    for (const char* from : {"filled", "saved.xlsx", "lo-values.xlsx", "lo-formulas.xlsx"}) {
+        SCOPED_TRACE(from);
+        std::vector<Worksheet> sheets;
+        int type = 0;
+        if (from == std::string("filled"))
+            fill(sheets.emplace_back());
+        else
+            ASSERT_TRUE(LoadBookFile(sheets, At(from), type));
+        ASSERT_EQ(sheets.size(), 1u);
+        Worksheet& ws = sheets[0];
+        ASSERT_EQ(ws.Formula(last, 3), totalAt(last));
+        // Reading the file computes every formula once, and the window computes them on opening.
+        EXPECT_LE(ws.CellsTestedForCriteria(), static_cast<uint64_t>(3 * n));
+        uint64_t before = ws.CellsTestedForCriteria();
+        EXPECT_TRUE(ws.CircularCells().empty());
+        EXPECT_LE(ws.CellsTestedForCriteria() - before, static_cast<uint64_t>(3 * n));
+        expectTotals(ws);
+        for (const auto& [col, entry] : {std::pair{1, "7"}, std::pair{2, "100"}}) {
+            SCOPED_TRACE(std::string("typed ") + entry + " into " + RefText(n / 2, col));
+            before = ws.CellsTestedForCriteria();
+            ws.SetEntry(n / 2, col, entry);
+            ws.CircularCells();
+            EXPECT_LE(ws.CellsTestedForCriteria() - before, static_cast<uint64_t>(3 * n));
+            expectTotals(ws);
+        }
+    }
+}
+
 } // namespace
 } // namespace kel::sheet
