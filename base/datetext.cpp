@@ -382,23 +382,8 @@ bool AsTheLocaleWritesIt(const std::vector<Item>& items, std::string_view order,
                       [](const Item& a, const Item& b) { return a.kind == b.kind && a.value == b.value; });
 }
 
-} // namespace
-
-std::string GeneralDateText(double date, const FormatLocale& locale)
-{
-    const CivilDateTime t = FromOleDate(date);
-    std::string text = Render(Tokenize(locale.shortDate), t, locale);
-    if (t.hour != 0 || t.minute != 0 || t.second != 0)
-        text += ' ' + Render(Tokenize(locale.longTime), t, locale);
-    return text;
-}
-
-std::optional<double> ParseLocaleDate(std::string_view text, const FormatLocale& locale)
-{
-    return InOrder(Items(text, locale), DateOrder(locale.shortDate));
-}
-
-std::optional<double> ParseWrittenDate(std::string_view text, const FormatLocale& locale)
+// ParseWrittenDate with the month names of `locale`.
+std::optional<double> ReadWrittenDate(std::string_view text, const FormatLocale& locale)
 {
     const std::vector<Item> items = Items(text, locale);
     const Shape shape = ShapeOf(text, items);
@@ -423,6 +408,37 @@ std::optional<double> ParseWrittenDate(std::string_view text, const FormatLocale
         if (const auto date = InOrder(items, order))
             return date;
     return std::nullopt;
+}
+
+} // namespace
+
+std::string GeneralDateText(double date, const FormatLocale& locale)
+{
+    const CivilDateTime t = FromOleDate(date);
+    std::string text = Render(Tokenize(locale.shortDate), t, locale);
+    if (t.hour != 0 || t.minute != 0 || t.second != 0)
+        text += ' ' + Render(Tokenize(locale.longTime), t, locale);
+    return text;
+}
+
+std::optional<double> ParseLocaleDate(std::string_view text, const FormatLocale& locale)
+{
+    return InOrder(Items(text, locale), DateOrder(locale.shortDate));
+}
+
+std::optional<double> ParseWrittenDate(std::string_view text, const FormatLocale& locale)
+{
+    if (const auto date = ReadWrittenDate(text, locale))
+        return date;
+    // A system set to no language writes its months by their English names ("5 Nov 2026"), which
+    // a locale naming them otherwise ("Nov.", "nov.", "Sept") reads too.
+    const FormatLocale english = FormatLocale::EnglishUS();
+    if (locale.shortMonths == english.shortMonths && locale.longMonths == english.longMonths)
+        return std::nullopt;
+    FormatLocale named = locale;
+    named.shortMonths = english.shortMonths;
+    named.longMonths = english.longMonths;
+    return ReadWrittenDate(text, named);
 }
 
 std::optional<double> ParseMonthDayYear(std::string_view text)

@@ -38,7 +38,8 @@ std::optional<double> ParseLocaleDate(std::string_view text, const FormatLocale&
 // date without a time) is read by the locale. Where the order shown makes no date, the locale's
 // order, month first and day first are tried in turn. Day-first dates with a 12-hour time (as
 // some English settings write them) are read so by users of such settings; elsewhere, month first
-// where that makes a date.
+// where that makes a date. A month written by name is the locale's, or its English name (as a
+// system set to no language writes it: "5 Nov 2026 14:22:33").
 std::optional<double> ParseWrittenDate(std::string_view text, const FormatLocale& locale = CurrentFormatLocale());
 
 // Month/day/year with the 12-hour clock ("10/16/2001 10:09:26 PM"), read as ParseLocaleDate reads

@@ -63,6 +63,10 @@ int BoxSpinBox::valueFromText(const QString& text) const
 
 QString BoxSpinBox::textFromValue(int value) const { return QString::number(value); }
 
+// A finished text that is no number stays as typed, and the spinner goes back to its value: the
+// digits left once its signs were dropped ("2,6" as 26) are not what the user typed.
+void BoxSpinBox::fixup(QString&) const {}
+
 RangeSpinBox::RangeSpinBox(QWidget* parent) : BoxSpinBox(parent)
 {
     setKeyboardTracking(false);
@@ -88,7 +92,7 @@ void RangeSpinBox::fixup(QString& input) const
     // Called when finished text is not a value of the range; the box then keeps its value.
     if (auto v = typedNumber(input); v && (*v < minimum() || *v > maximum()))
         refused_ = v;
-    QSpinBox::fixup(input);
+    BoxSpinBox::fixup(input);
 }
 
 } // namespace kel

@@ -11,7 +11,8 @@ namespace kel {
 // A spinner of whole numbers whose typed text is read by the user's form of numbers: a decimal
 // sign, digit groups ("1.000" is a thousand under a decimal-comma locale grouping with a point),
 // and a decimal typed is rounded to the whole number the spinner holds (halves to even), never read
-// with its decimal sign dropped ("12,5" is 12, not 125). It shows plain digits.
+// with its decimal sign dropped ("12,5" is 12, not 125); a finished text that is no number in the
+// user's form ("2,6" where the comma groups digits) leaves it at its value. It shows plain digits.
 class BoxSpinBox : public QSpinBox {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ protected:
     QValidator::State validate(QString& text, int& pos) const override;
     int valueFromText(const QString& text) const override;
     QString textFromValue(int value) const override;
+    void fixup(QString& input) const override;
     // The typed whole number of a text (its prefix and suffix aside), rounded; none when the text
     // is no number or past what a 64-bit number holds.
     std::optional<qlonglong> typedNumber(const QString& text) const;

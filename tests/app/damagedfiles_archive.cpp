@@ -1312,7 +1312,8 @@ TEST(HistoryDescriptorDates, EveryLocaleReadsItsOwnDatesBack)
 }
 
 // The locales a history file travels between in the tests: the US (month first, 12-hour time),
-// the UK and France (day first with slashes, 24-hour time) and Germany (day first with dots).
+// the UK and France (day first with slashes, 24-hour time), Germany (day first with dots) and the
+// C locale of a system set to no language (day first, the month by its English short name).
 struct HistoryLocale {
     const char* name;
     QLocale::Language language;
@@ -1321,7 +1322,8 @@ struct HistoryLocale {
 constexpr HistoryLocale kHistoryLocales[] = {{"en_US", QLocale::English, QLocale::UnitedStates},
                                              {"en_GB", QLocale::English, QLocale::UnitedKingdom},
                                              {"de_DE", QLocale::German, QLocale::Germany},
-                                             {"fr_FR", QLocale::French, QLocale::France}};
+                                             {"fr_FR", QLocale::French, QLocale::France},
+                                             {"C", QLocale::C, QLocale::AnyTerritory}};
 
 // A descriptor's date written under any of these locales reads back under each of them as the
 // moment it was written, whatever the day and month: generated dates with a time of day.
@@ -1382,7 +1384,8 @@ TEST_F(HistoryAtStartUp, HistoryDatesAreReadInTheOrderTheyWereWrittenUnderEveryL
     const std::pair<const char*, const char*> written[] = {{"en_US", "~11/5/2026 2:22:33 PM~"},
                                                            {"en_GB", "~05/11/2026 14:22:33~"},
                                                            {"de_DE", "~05.11.2026 14:22:33~"},
-                                                           {"fr_FR", "~05/11/2026 14:22:33~"}};
+                                                           {"fr_FR", "~05/11/2026 14:22:33~"},
+                                                           {"C", "~5 Nov 2026 14:22:33~"}};
     for (const auto& [name, text] : written) {
         std::vector<uint8_t> bytes;
         ASSERT_TRUE(ReadZipMember(out / (std::string(name) + "-1.HST"), kHistoryDescriptorMember, bytes).ok());

@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "base/boxnumber.h"
 #include "base/recordfile.h"
@@ -565,6 +566,43 @@ TEST(SetupView, TypedSpinnerValuesOutsideTheRangeAreRefused)
     }
     // The shuffle point follows a deck count that was taken, and only that one.
     EXPECT_EQ(v.m.spinMax(10), 3 * 52 - 1);
+}
+
+// A spinner reads what is typed by the user's form of numbers, as every box does: a decimal is
+// rounded, and a text that is no number in the user's locale (a comma where it groups digits and
+// cannot stand between one and two digits, points in no digit groups) leaves the spinner at its
+// value, never read as the digits left once its signs are dropped ("2,6" is not 26).
+TEST(SetupView, SpinnersNeverReadATypedNumberWithoutItsSigns)
+{
+    const struct {
+        const char* locale;
+        const char* typed;
+        std::optional<int> taken; // none: the spinner keeps its value
+    } cases[] = {
+        {"en_US.UTF-8", "2,6", std::nullopt},  {"en_US.UTF-8", "1,2,3", std::nullopt}, {"en_US.UTF-8", "2.6", 3},
+        {"en_US.UTF-8", "26", 26},             {"de_DE.UTF-8", "2,6", 3},              {"de_DE.UTF-8", "2.6", 3},
+        {"de_DE.UTF-8", "1.2.3", std::nullopt}, {"de_DE.UTF-8", "26", 26},             {"fr_FR.UTF-8", "2,6", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " \"" + c.typed + "\"");
+        kel::test::UserLocale under(c.locale);
+        // The widgets take the system's locale, as the program's do.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale).section('.', 0, 0)));
+        {
+            View v("view-spin-signs");
+            v.pages->show();
+            auto* shufflePoint = v.find<QSpinBox>("sp(10)");
+            const int was = shufflePoint->value();
+            ASSERT_NE(was, c.taken.value_or(-1));
+            shufflePoint->selectAll();
+            QTest::keyClicks(shufflePoint, QString::fromLatin1(c.typed));
+            QTest::keyClick(shufflePoint, Qt::Key_Return);
+            EXPECT_EQ(shufflePoint->value(), c.taken.value_or(was));
+            EXPECT_EQ(v.m.spin(10), c.taken.value_or(was));
+        }
+        QLocale::setDefault(before);
+    }
 }
 
 // Strategy names written short end at a code-0 byte; the Nuances page shows the name alone,
