@@ -2030,6 +2030,18 @@ size_t Worksheet::CellsKeptForSearches() const
     return n;
 }
 
+size_t Worksheet::CellsKeptForCriteria() const
+{
+    size_t n = 0;
+    if (const ValueCaches* k = caches_.p.get())
+        for (const auto& [at, groups] : k->criteriaGroups) {
+            n += groups->numbers.size();
+            for (const std::vector<long>& places : groups->texts)
+                n += places.size();
+        }
+    return n;
+}
+
 void Worksheet::ValueCaches::LineValues::add(long place, const Value& v)
 {
     auto into = [place](std::vector<long>& places) { places.insert(std::upper_bound(places.begin(), places.end(), place), place); };

@@ -263,7 +263,15 @@ struct Worksheet::ValueCaches {
         QHash<QString, std::vector<long>> texts;
         std::vector<std::pair<double, long>> numbers; // by number, then place
         bool fromFile = false;
-        size_t size() const { return numbers.size() + static_cast<size_t>(texts.size()); }
+        // The places it keeps: each text's places count, not the texts alone (a range of a few
+        // texts repeated holds all of its cells).
+        size_t size() const
+        {
+            size_t n = numbers.size();
+            for (const std::vector<long>& places : texts)
+                n += places.size();
+            return n;
+        }
     };
     std::map<std::tuple<int, int, int, int, bool>, std::shared_ptr<const CriteriaGroups>> criteriaGroups;
     size_t groupedKept = 0;

@@ -612,20 +612,36 @@ bool OthersReadAsValue(std::string_view t)
     return digit;
 }
 
+// A time's decimals of a second in a decimal-comma file follow a comma, as its figures' decimals
+// do ("13:45:10,5", "15.03.2024 13:45:10,25", "36:00:00,5"): `t` with the mark after its seconds
+// turned into a comma (`toComma`), or from a comma into the point the times of other files take.
+// Any other text is given back as it is.
+std::string SecondsMark(std::string t, bool toComma)
+{
+    const size_t colon = t.rfind(':');
+    if (colon != std::string::npos && colon + 3 < t.size() && IsDigit(t[colon + 1]) && IsDigit(t[colon + 2]) &&
+        t[colon + 3] == (toComma ? '.' : ','))
+        t[colon + 3] = toComma ? ',' : '.';
+    return t;
+}
+
 } // namespace
 
 CsvValue ReadCsvField(std::string_view field, bool decimalComma)
 {
     if (std::optional<double> v = FileFigure(field, decimalComma))
         return {Value::Num(*v), {}};
-    if (std::optional<CsvValue> d = IsoDate(field))
+    // Dates and times; in a decimal-comma file their decimals of a second may follow a comma.
+    const std::string timed = decimalComma ? SecondsMark(std::string(field), false) : std::string();
+    const std::string_view when = decimalComma ? std::string_view(timed) : field;
+    if (std::optional<CsvValue> d = IsoDate(when))
         return *d;
-    if (std::optional<CsvValue> d = SlashedDate(field))
+    if (std::optional<CsvValue> d = SlashedDate(when))
         return *d;
     if (decimalComma)
-        if (std::optional<CsvValue> d = DottedDate(field))
+        if (std::optional<CsvValue> d = DottedDate(when))
             return *d;
-    if (std::optional<CsvValue> d = ClockTime(field, decimalComma))
+    if (std::optional<CsvValue> d = ClockTime(when, decimalComma))
         return *d;
     if (LogicalWord(field))
         return {Value::Bool(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())).toUpper() == QLatin1String("TRUE")), {}};
@@ -662,15 +678,16 @@ std::string CsvFieldOf(const Value& v, bool dateShown, bool elapsed, bool timeSh
     case Value::Number:
         // A span of time in hours past a day ("[h]:mm") as hours; a time alone under a day as the
         // time; a date otherwise. -0 stays a figure, the sign no date shows.
+        // In a decimal-comma file, with a comma before the decimals of a second.
         if (elapsed && v.number >= 1)
             if (std::optional<std::string> d = DurationText(v.number))
-                return *d;
+                return decimalComma ? SecondsMark(*d, true) : *d;
         if (dateShown && (elapsed || timeShown) && !std::signbit(v.number))
             if (std::optional<std::string> t = ClockText(v.number))
-                return decimalComma && !elapsed ? HeldForm(*t, code) : *t;
+                return decimalComma ? SecondsMark(elapsed ? *t : HeldForm(*t, code), true) : *t;
         if (dateShown && !std::signbit(v.number))
             if (std::optional<std::string> d = IsoDateText(v.number))
-                return decimalComma ? HeldForm(*d, code) : *d;
+                return decimalComma ? SecondsMark(HeldForm(*d, code), true) : *d;
         if (decimalComma) {
             std::string t = FigureText(v.number);
             std::replace(t.begin(), t.end(), '.', ',');

@@ -19,7 +19,8 @@
 // locales write one: its figures take the decimal comma and points between groups of thousands
 // ("25,50", "1.250,00", "-0,5"), and a figure whose point cannot group digits the decimal point
 // ("1.5", "0.25", "-1,234.57"); its dates may be written day first with points
-// ("15.03.2024", "15.03.24 13:45") and its times of day without seconds ("13:45").
+// ("15.03.2024", "15.03.24 13:45"), its times of day without seconds ("13:45"), and the decimals
+// of a second of its times after a comma ("13:45:10,5").
 //
 // Writing loses no figure: a number is written in full (the shortest figure that reads back as
 // it), a date as its date and time "yyyy-mm-dd hh:mm:ss" (the day it is, whatever the workbook
@@ -31,9 +32,10 @@
 // the formula ="..." inside quotation marks ("=""12.5"""): other programs find the separator and
 // read it as that text in a cell of its own, as this reader does. A decimal-comma file is written
 // as it is read: figures with the decimal comma ("25,5"), a date shown day first with points
-// as such a date ("15.03.2024"), and a time shown without seconds, whose seconds are none,
-// without them ("13:45", "15.03.2024 13:45"). A file is written with the separator and the
-// character set it was read in, and so that it is read so again; a line ends at its last value.
+// as such a date ("15.03.2024"), a time shown without seconds, whose seconds are none, without
+// them ("13:45", "15.03.2024 13:45"), and the decimals of a second after a comma ("13:45:10,5").
+// A file is written with the separator and the character set it was read in, and so that it is
+// read so again; a line ends at its last value.
 #include <filesystem>
 #include <optional>
 #include <string>

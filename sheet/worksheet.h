@@ -667,6 +667,10 @@ public:
     // sheet's formulas have looked at: those compared with a criterion one by one, and those
     // grouped by value for the criteria a grouping answers. What measuring that work counts.
     uint64_t CellsTestedForCriteria() const { return tested_; }
+    // How many places the groupings of this sheet's cells kept for those functions hold now
+    // (each cell of a range grouped by value, and a text spelling a number once more): what
+    // measuring the memory they take counts.
+    size_t CellsKeptForCriteria() const;
 
     // Calls f(row, col) for every cell of `r` that holds anything (contents or a format), row by
     // row, until f returns false; returns whether it went to the end. Its cost is that of the

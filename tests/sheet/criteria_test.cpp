@@ -133,6 +133,40 @@ TEST(Criteria, AnErrorsNameMeetsTheErrorAndItsTextAlike)
     }
 }
 
+// A running count over a column of a few texts repeated, B{i} =COUNTIF($A$1:A{i},"win") and
+// C{i} =COUNTIF($A$1:A{i},A{i}) filled down: every range is another, so each is grouped once and
+// the groupings kept hold every cell of their ranges. What they keep stays within a few times the
+// sheet's cells (kept for every row, they would hold the square of the rows), computed as an
+// opened workbook is and again after a result is typed, and every count is right.
+TEST(Criteria, RunningCountsOfRepeatedTextsKeepWithinTheSheetsSize)
+{
+    constexpr int n = 2000;
+    auto result = [](int r) { return r % 3 != 0 ? "win" : "loss"; };
+    Worksheet ws;
+    for (int r = 1; r <= n; ++r) {
+        const std::string i = std::to_string(r);
+        ws.SetText(r, 1, result(r));
+        ws.SetFormula(r, 2, "COUNTIF($A$1:A" + i + ",\"win\")");
+        ws.SetFormula(r, 3, "COUNTIF($A$1:A" + i + ",A" + i + ")");
+    }
+    const size_t most = 4 * static_cast<size_t>(3 * n) + 65536 + n;
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "after A10 typed" : "opened");
+        if (edited)
+            ws.SetText(10, 1, "win");
+        ws.CircularCells();
+        EXPECT_LE(ws.CellsKeptForCriteria(), most);
+        int wins = 0, losses = 0;
+        for (int r = 1; r <= n; ++r) {
+            const bool win = ws.ValueAt(r, 1).text == "win";
+            (win ? wins : losses) += 1;
+            ASSERT_EQ(ws.ValueAt(r, 2).number, wins) << "B" << r;
+            ASSERT_EQ(ws.ValueAt(r, 3).number, win ? wins : losses) << "C" << r;
+        }
+        EXPECT_LE(ws.CellsKeptForCriteria(), most);
+    }
+}
+
 // Generated edits of a log of keys (A) and figures (B) with the conditional functions over it on
 // every row, over the whole log, over the rows down to their own and from another sheet: cells
 // typed (numbers, texts, numbers written as texts, formulas, errors), cleared, copied, rows inserted

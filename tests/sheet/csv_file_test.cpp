@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -793,6 +794,57 @@ TEST_F(CsvFile, TimesAreWrittenAsTimesAndDaysAsTheDaysTheyAre)
     for (const auto& d : days)
         expected += std::string(d.field) + "\r\n";
     EXPECT_EQ(CsvText(d1904), expected);
+}
+
+// A decimal-comma file (separated by semicolons) holds the decimals of a second after a comma, as
+// its figures' decimals: a German program's time of that form is read as the time it is, and the
+// times, spans and dates with times that formulas compute (differences of times, a time plus ten
+// minutes, which a double seldom holds to the second) are written so, where a point would leave
+// them texts to a German program. Read back, every value is the one written, to its last bit. In
+// a file of another separator such a field stays the text it is, and in a decimal-comma file a
+// text of that form is written as a text.
+TEST_F(CsvFile, DecimalCommaFileHoldsDecimalsOfASecondAfterAComma)
+{
+    Write(At("zeiten.csv"), "Datum;Beginn;Ende;Lauf\r\n"
+                            "10.03.2024;13:45;14:10;13:45:10,5\r\n"
+                            "11.03.2024;09:05;17:35;15.03.2024 09:05:30,25\r\n"
+                            "14.03.2024;07:15;08:00;36:00:00,5\r\n"
+                            "15.03.2024;11:11;12:34;2024-03-15 11:11:11,125\r\n");
+    Worksheet ws;
+    ASSERT_TRUE(LoadCsv(ws, At("zeiten.csv")));
+    ASSERT_EQ(ws.Csv.separator, ';');
+    const double read[] = {(13 * 3600 + 45 * 60 + 10.5) / 86400, 45366 + (9 * 3600 + 5 * 60 + 30.25) / 86400, 1.5 + 0.5 / 86400,
+                           45366 + (11 * 3600 + 11 * 60 + 11.125) / 86400};
+    for (int r = 2; r <= 5; ++r) {
+        SCOPED_TRACE(ws.Entry(r, 4));
+        ASSERT_EQ(ws.ValueAt(r, 4).kind, Value::Number);
+        EXPECT_NEAR(ws.ValueAt(r, 4).number, read[r - 2], 1e-9);
+        EXPECT_TRUE(IsDateFormat(ws.Format(r, 4).numberFormat)) << ws.Format(r, 4).numberFormat;
+    }
+    const struct {
+        const char* formula;
+        const char* format;
+    } computed[] = {{"=C{}-B{}", "[h]:mm"}, {"=B{}+TIME(0,10,0)", "hh:mm"}, {"=A{}+B{}+C{}/7", "dd.mm.yyyy hh:mm:ss"}};
+    for (int r = 2; r <= 5; ++r)
+        for (int k = 0; k < 3; ++k) {
+            std::string f = computed[k].formula;
+            for (size_t at = f.find("{}"); at != std::string::npos; at = f.find("{}"))
+                f.replace(at, 2, std::to_string(r));
+            ws.SetEntry(r, 5 + k, f);
+            const char* code = computed[k].format;
+            ws.ChangeFormat({r, 5 + k, r, 5 + k}, [code](CellFormat& c) { c.numberFormat = code; });
+        }
+    ws.SetText(6, 1, "13:45:10,5");
+    ASSERT_TRUE(SaveCsv(ws, At("zeiten.csv")));
+    const std::string saved = Bytes(At("zeiten.csv"));
+    // Seconds with their decimals after a comma, never after a point.
+    EXPECT_FALSE(std::regex_search(saved, std::regex(R"(:\d\d\.\d)"))) << saved;
+    EXPECT_TRUE(std::regex_search(saved, std::regex(R"(\d:\d\d:\d\d,\d)"))) << saved;
+    EXPECT_NE(saved.find("=\"\"13:45:10,5\"\""), std::string::npos) << saved;
+    Worksheet back;
+    ASSERT_TRUE(LoadCsv(back, At("zeiten.csv")));
+    ExpectSameValues(ws, back);
+    EXPECT_EQ(ReadCsvField("13:45:10,5").value.kind, Value::Text);
 }
 
 TEST_F(CsvFile, AFieldLongerThanACellIsCutAndSaid)
