@@ -760,6 +760,22 @@ char CsvSeparatorOf(std::string_view text)
     return best ? best->sep : ',';
 }
 
+bool PointFiguresCsv(std::string_view text, char separator)
+{
+    bool pointOnly = false, commaOnly = false;
+    ForEachField(
+        text, separator,
+        [&](int, int, const std::string& field) {
+            if (commaOnly || field.empty())
+                return;
+            const bool point = Figure(field).has_value(), comma = Figure(field, '.', ',').has_value();
+            pointOnly = pointOnly || (point && !comma);
+            commaOnly = comma && !point;
+        },
+        [](int, int) {});
+    return pointOnly && !commaOnly;
+}
+
 std::string BeyondSheetText(int row, int col)
 {
     return "The sheet holds " + Thousands(kMaxRows) + " rows and " + std::to_string(kMaxCols) + " columns; cell " +
@@ -769,7 +785,7 @@ std::string BeyondSheetText(int row, int col)
 std::string CsvText(const Worksheet& ws)
 {
     const char sep = ws.Csv.separator;
-    const bool decimalComma = DecimalCommaCsv(sep);
+    const bool decimalComma = DecimalCommaCsv(ws.Csv);
     // Each row to its last value; empty rows as empty lines, up to the last row holding a value.
     std::string out;
     int row = 1, col = 1; // where the text has got to
@@ -852,8 +868,9 @@ std::string CsvText(const Worksheet& ws)
 void ReadCsvText(Worksheet& ws, const std::string& text, std::string* notice)
 {
     const char sep = CsvSeparatorOf(text);
-    const bool decimalComma = DecimalCommaCsv(sep);
     ws.Csv.separator = sep;
+    ws.Csv.pointFigures = sep == ';' && PointFiguresCsv(text, sep);
+    const bool decimalComma = DecimalCommaCsv(ws.Csv);
     int lastRow = 0, lastCol = 0;       // the file's extent: the last line and field holding anything
     int beyondRow = 0, beyondCol = 0;   // the first cell beyond the sheet
     int cut = 0, firstCutRow = 0, firstCutCol = 0; // fields longer than a cell holds

@@ -20,7 +20,9 @@
 // ("25,50", "1.250,00", "-0,5"), and a figure whose point cannot group digits the decimal point
 // ("1.5", "0.25", "-1,234.57"); its dates may be written day first with points
 // ("15.03.2024", "15.03.24 13:45"), its times of day without seconds ("13:45"), and the decimals
-// of a second of its times after a comma ("13:45:10,5").
+// of a second of its times after a comma ("13:45:10,5"). A semicolon file whose figures show a
+// decimal point and none a decimal comma ("0.5" and "1.125", as earlier versions of this program
+// wrote them) is read and written as a comma-separated file is (PointFiguresCsv).
 //
 // Writing loses no figure: a number is written in full (the shortest figure that reads back as
 // it), a date as its date and time "yyyy-mm-dd hh:mm:ss" (the day it is, whatever the workbook
@@ -55,8 +57,17 @@ struct CsvValue {
 // `decimalComma`: the field is one of a decimal-comma file.
 CsvValue ReadCsvField(std::string_view field, bool decimalComma = false);
 
-// Whether a file with `separator` is a decimal-comma file: one separated by semicolons.
-inline bool DecimalCommaCsv(char separator) { return separator == ';'; }
+// Whether a file of `layout` is a decimal-comma file: one separated by semicolons, unless its
+// figures have a decimal point (PointFiguresCsv).
+inline bool DecimalCommaCsv(const Worksheet::CsvLayout& layout)
+{
+    return layout.separator == ';' && !layout.pointFigures;
+}
+// Whether the CSV text separated by `separator` (a semicolon) writes its figures with a decimal
+// point: one of its fields is a figure that only a decimal point reads ("1.5", "0.125", "-2.25")
+// and none is one that only a decimal comma reads ("25,50", "0,5", "1.250,00"). A file whose
+// figures are all read alike either way ("1.250", "100") is a decimal-comma file.
+bool PointFiguresCsv(std::string_view text, char separator);
 
 // The field that gives `v` back: a number's shortest full figure, a date's ISO form, ...;
 // `dateShown` says that the cell shows its number as a date or a time, `elapsed` that it shows it

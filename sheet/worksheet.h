@@ -589,6 +589,9 @@ public:
         // The first cell of the file that lay beyond the sheet and was not read (0 when none):
         // saving over that file asks first.
         int beyondRow = 0, beyondCol = 0;
+        // A file separated by semicolons whose figures have a decimal point (as earlier versions
+        // of this program wrote them): read and written as a comma-separated file's figures.
+        bool pointFigures = false;
         bool operator==(const CsvLayout&) const = default;
     } Csv;
     // Whether a workbook file hides the sheet's tab (another program hides a sheet so): the sheet

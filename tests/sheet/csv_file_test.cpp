@@ -847,6 +847,45 @@ TEST_F(CsvFile, DecimalCommaFileHoldsDecimalsOfASecondAfterAComma)
     EXPECT_EQ(ReadCsvField("13:45:10,5").value.kind, Value::Text);
 }
 
+// A semicolon file whose figures have a decimal point (as the program's earlier versions and
+// programs of decimal-point locales write one) is read and written with the decimal point; one
+// with a figure only a decimal comma reads, or with none either sign alone reads, with the comma.
+TEST_F(CsvFile, ASemicolonFileReadsItsFiguresWithTheDecimalSignItsFiguresShow)
+{
+    const struct {
+        const char* file;
+        bool pointFigures;
+        std::vector<double> figures; // the second column's cells
+        const char* saved;           // the file saved
+    } cases[] = {
+        {"Runde;Wert\r\n1;1.125\r\n2;-2.375\r\n3;0.5\r\n4;123.456\r\n5;1.125E-07\r\n6;1250\r\n", true,
+         {1.125, -2.375, 0.5, 123.456, 1.125e-07, 1250},
+         "Runde;Wert\r\n1;1.125\r\n2;-2.375\r\n3;0.5\r\n4;123.456\r\n5;1.125E-07\r\n6;1250\r\n"},
+        {"a;b\r\n1;\"1,234\"\r\n2;-1,234.57\r\n", true, {1234, -1234.57}, "a;b\r\n1;1234\r\n2;-1234.57\r\n"},
+        {"a;b\r\n1;1.250\r\n2;25,50\r\n", false, {1250, 25.5}, "a;b\r\n1;1250\r\n2;\"25,5\"\r\n"},
+        {"a;b\r\n1;1.250\r\n2;100\r\n", false, {1250, 100}, "a;b\r\n1;1250\r\n2;100\r\n"},
+        {"a;b\r\n1;0.5\r\n2;0,25\r\n", false, {0.5, 0.25}, "a;b\r\n1;\"0,5\"\r\n2;\"0,25\"\r\n"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.file);
+        Write(At("semi.csv"), k.file);
+        Worksheet ws;
+        ASSERT_TRUE(LoadCsv(ws, At("semi.csv")));
+        ASSERT_EQ(ws.Csv.separator, ';');
+        EXPECT_EQ(ws.Csv.pointFigures, k.pointFigures);
+        for (size_t i = 0; i < k.figures.size(); ++i) {
+            const Value v = ws.ValueAt(static_cast<int>(i) + 2, 2);
+            ASSERT_EQ(v.kind, Value::Number) << i;
+            EXPECT_DOUBLE_EQ(v.number, k.figures[i]) << i;
+        }
+        ASSERT_TRUE(SaveCsv(ws, At("saved.csv")));
+        EXPECT_EQ(Bytes(At("saved.csv")), k.saved);
+        Worksheet back;
+        ASSERT_TRUE(LoadCsv(back, At("saved.csv")));
+        ExpectSameValues(ws, back);
+    }
+}
+
 TEST_F(CsvFile, AFieldLongerThanACellIsCutAndSaid)
 {
     Write(At("long.csv"), "a," + std::string(40000, 'x') + "\r\n" + std::string(32767, 'y') + ",b\r\n");
