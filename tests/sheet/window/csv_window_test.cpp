@@ -329,11 +329,6 @@ TEST_F(CsvWindow, FilesOtherProgramsWroteOpenWithTheirFigures)
         {"date", D, 45366},               {"date time", T, 0, "3/15/2024"},      {"time", T, 0, "12:00"},
         {"grouped", N, 1234},
     };
-    // A semicolon file is one of a decimal-comma locale: a comma between digits is its decimal
-    // sign, a point that cannot group digits a decimal point, and a time may go without seconds.
-    std::vector<Row> shownSemicolons = shown;
-    shownSemicolons[8] = {"time", D, 0.5};
-    shownSemicolons.back() = {"grouped", N, 1.234};
     using L = sheet::Worksheet::CsvLayout;
     const struct {
         const char* file;
@@ -347,7 +342,9 @@ TEST_F(CsvWindow, FilesOtherProgramsWroteOpenWithTheirFigures)
           {"date time", T, 0, "03/15/2024 18:00:00"}, {"time", D, (12 * 3600 + 1) / 86400.0}, {"grouped", N, 1234}}},
         {"lo-windows1252.csv", ',', L::Windows1252, shown},
         {"lo-utf16-tabs.csv", '\t', L::Utf16Le, shown},
-        {"lo-semicolons-as-shown.csv", ';', L::Utf8, shownSemicolons},
+        // A semicolon file whose figures show a decimal point (0.333333333333333, -1,234.57), as a
+        // decimal-point locale's program writes one, is read as a comma-separated file is.
+        {"lo-semicolons-as-shown.csv", ';', L::Utf8, shown},
         // Gnumeric writes its figures in full, its dates year first with slashes and its times
         // with their seconds: dates and times.
         {"gnumeric.csv", ',', L::Utf8,
