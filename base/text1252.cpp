@@ -208,4 +208,12 @@ bool IsUtf8(std::string_view s)
     return true;
 }
 
+std::string QuotedNames(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("\"" + names[i] + "\"");
+    return out;
+}
+
 } // namespace kel

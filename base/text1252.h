@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kel {
 
@@ -34,5 +35,8 @@ std::string Trim(std::string_view s);
 // The text with & < > and " written as their character entities, for HTML and XML text and
 // attribute values.
 std::string EscapeMarkup(std::string_view text);
+
+// Names in quotation marks, as a message lists them: "\"a\", \"b\" and \"c\"".
+std::string QuotedNames(const std::vector<std::string>& names);
 
 } // namespace kel

@@ -95,14 +95,6 @@ std::string Capitalised(std::string words)
     return words;
 }
 
-std::string Names(const std::vector<std::string>& names)
-{
-    std::string out;
-    for (size_t i = 0; i < names.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + ("\"" + names[i] + "\"");
-    return out;
-}
-
 } // namespace
 
 const char* KeptFileName(Keeper keeper)
@@ -276,7 +268,7 @@ std::string PutBackLeftOnDisk(const fs::path& dataFolder)
         // back when the program ended.
         std::string sentence = Capitalised(KeeperWords(keeper)) + " had not put back what it kept when the program ended";
         if (!back.empty())
-            sentence += (back.size() == 1 ? ": the configuration " : ": the configurations ") + Names(back) +
+            sentence += (back.size() == 1 ? ": the configuration " : ": the configurations ") + QuotedNames(back) +
                         (back.size() == 1 ? " is" : " are") + " back as " + (back.size() == 1 ? "it was" : "they were") +
                         " before it";
         if (!failed.empty()) {

@@ -106,10 +106,13 @@ Range Worksheet::PasteText(int row, int col, const std::string& text, TextCut* c
                 }
             }
             // A text spelling an error's name ("#N/A") is pasted as that text: it comes from
-            // another program, where it was a text.
-            const bool errorName = IsErrorCode(std::string_view(piece).substr(piece.starts_with('\'') ? 1 : 0));
-            if (as == PieceAs::Text || (as == PieceAs::FigureOrText && !piece.empty() && !EntryNumber(piece)) || errorName)
+            // another program, where it was a text. An apostrophe before it marks a text, as before
+            // any other entry.
+            const std::string_view bare = std::string_view(piece).substr(piece.starts_with('\'') ? 1 : 0);
+            if (as == PieceAs::Text || (as == PieceAs::FigureOrText && !piece.empty() && !EntryNumber(piece)))
                 SetText(r, c, piece);
+            else if (IsErrorCode(bare))
+                SetText(r, c, std::string(bare));
             else
                 SetEntry(r, c, piece);
             filled.r2 = std::max(filled.r2, r);

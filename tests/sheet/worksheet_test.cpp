@@ -288,6 +288,20 @@ TEST(Worksheet, PastedStatisticsRowSums)
     EXPECT_DOUBLE_EQ(ws.ValueAt(2, 5).number, 1 + 10000 + 1234.5 + 0.015);
 }
 
+// Text pasted from another program: an error's name there was a text and stays one, and an
+// apostrophe marks a text before it as before any other entry.
+TEST(Worksheet, PastedErrorNamesAreTextsWithoutTheirApostrophe)
+{
+    Worksheet ws;
+    ws.PasteText(1, 1, "#N/A\t'#N/A\t'note\t#DIV/0!\r\n");
+    const char* texts[] = {"#N/A", "#N/A", "note", "#DIV/0!"};
+    for (int c = 1; c <= 4; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(ws.ValueAt(1, c).kind, Value::Text);
+        EXPECT_EQ(ws.ValueAt(1, c).text, texts[c - 1]);
+    }
+}
+
 TEST(Worksheet, SortOrdersRowsByTheFirstColumn)
 {
     Worksheet ws;
