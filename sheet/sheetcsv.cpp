@@ -769,8 +769,14 @@ bool PointFiguresCsv(std::string_view text, char separator)
             if (commaOnly || field.empty())
                 return;
             const bool point = Figure(field).has_value(), comma = Figure(field, '.', ',').has_value();
+            // A whole number with points between its thousands that ends in a zero ("1.250",
+            // "1.000") is no figure written with a decimal point: those end in a digit other
+            // than 0 after it.
+            const std::string_view t = TrimBlanks(field);
+            const bool thousands = comma && t.find_first_of(",eE") == std::string_view::npos &&
+                                   t.find('.') != std::string_view::npos && t.back() == '0';
             pointOnly = pointOnly || (point && !comma);
-            commaOnly = comma && !point;
+            commaOnly = (comma && !point) || thousands;
         },
         [](int, int) {});
     return pointOnly && !commaOnly;

@@ -65,8 +65,10 @@ inline bool DecimalCommaCsv(const Worksheet::CsvLayout& layout)
 }
 // Whether the CSV text separated by `separator` (a semicolon) writes its figures with a decimal
 // point: one of its fields is a figure that only a decimal point reads ("1.5", "0.125", "-2.25")
-// and none is one that only a decimal comma reads ("25,50", "0,5", "1.250,00"). A file whose
-// figures are all read alike either way ("1.250", "100") is a decimal-comma file.
+// and none is one that only a decimal comma reads ("25,50", "0,5", "1.250,00") or a whole number
+// with points between its thousands ending in a zero ("1.250", "1.000", which a figure with a
+// decimal point does not end in). A file whose figures may be read either way ("1.234", "100")
+// is a decimal-comma file.
 bool PointFiguresCsv(std::string_view text, char separator);
 
 // The field that gives `v` back: a number's shortest full figure, a date's ISO form, ...;

@@ -865,6 +865,8 @@ TEST_F(CsvFile, ASemicolonFileReadsItsFiguresWithTheDecimalSignItsFiguresShow)
         {"a;b\r\n1;1.250\r\n2;25,50\r\n", false, {1250, 25.5}, "a;b\r\n1;1250\r\n2;\"25,5\"\r\n"},
         {"a;b\r\n1;1.250\r\n2;100\r\n", false, {1250, 100}, "a;b\r\n1;1250\r\n2;100\r\n"},
         {"a;b\r\n1;0.5\r\n2;0,25\r\n", false, {0.5, 0.25}, "a;b\r\n1;\"0,5\"\r\n2;\"0,25\"\r\n"},
+        // A German file of whole amounts beside days written "15.03": its thousands stay thousands.
+        {"a;b\r\n1;15.03\r\n2;1.250\r\n3;1.000\r\n", false, {15.03, 1250, 1000}, "a;b\r\n1;\"15,03\"\r\n2;1250\r\n3;1000\r\n"},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.file);
